@@ -1,0 +1,21 @@
+# Debian packages the build, the tests and the programs need; sourced by the
+# other scripts. Installs only what is missing.
+QUILLO_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev
+  libgtest-dev libbenchmark-dev libasound2-dev
+  xvfb xdotool x11-utils imagemagick fonts-dejavu-core
+)
+
+quillo_install_packages() {
+  local missing=()
+  for p in "${QUILLO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
