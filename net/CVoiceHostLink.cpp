@@ -1,0 +1,52 @@
+#include "CVoiceHostLink.h"
+
+#include "CNamedEndpoint.h"
+#include "CWaveSound.h"
+#include "Cp1252.h"
+#include "NetIds.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+namespace {
+
+QString FromWire(const std::string& text) { return QString::fromStdString(cp1252::ToUtf8(text)); }
+
+}  // namespace
+
+CVoiceHostLink& CVoiceHostLink::Instance() {
+    static CVoiceHostLink link;
+    return link;
+}
+
+CVoiceHostLink::CVoiceHostLink() : m_strTitle(QString::fromLatin1(kVoiceHostTitle)) {}
+
+QString CVoiceHostLink::ProgramDir() const {
+    return m_strProgramDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_strProgramDir;
+}
+
+QString CVoiceHostLink::ProgramPath() const {
+    return ProgramDir() + QLatin1Char('/') + QString::fromLatin1(kVoiceHostProgram);
+}
+
+QString CVoiceHostLink::CommandLine(const std::string& voiceArg, const std::string& startArg) const {
+    return ProgramPath() + QLatin1Char(' ') + FromWire(voiceArg) + QLatin1Char(' ') + FromWire(startArg);
+}
+
+QStringList CVoiceHostLink::Arguments(const std::string& voiceArg, const std::string& startArg) {
+    return {FromWire(voiceArg), FromWire(startArg)};
+}
+
+bool CVoiceHostLink::PostToVoiceHost(int msg, qint64 lParam) const {
+    for (int attempt = 0; attempt < kVoiceHostPostAttempts; ++attempt) {
+        if (CNamedEndpoint::Post(m_strTitle, msg, kVoiceHostWParam, lParam)) return true;
+    }
+    return false;
+}
+
+void CVoiceHostLink::Start(const std::string& voiceArg, const std::string& startArg) {
+    if (CNamedEndpoint::Exists(m_strTitle)) PostToVoiceHost(VoiceHostMsg::Close);
+    QProcess::startDetached(ProgramPath(), Arguments(voiceArg, startArg), QDir::currentPath());
+    if (CNamedEndpoint::Exists(m_strTitle)) CWaveSound::PlayWave(QString::fromLatin1(kJoinSound));
+}

@@ -1,0 +1,4 @@
+#include "ProtocolState.h"
+
+std::int32_t g_nMyUserId = 0;
+char g_szRoomVoiceArg[kRoomVoiceArgWidth] = {};
