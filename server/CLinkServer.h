@@ -1,0 +1,48 @@
+// A TCP listener whose connections are CClientLinks: it accepts up to a cap,
+// drops links that stay silent past the idle limit, and hands every text and
+// every closed link to the subclass.
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include <string>
+#include <unordered_set>
+
+class CClientLink;
+class CLinkListener;
+class QTimer;
+
+struct LinkLimits {
+    int maxClients = 0;
+    int idleTimeoutMs = 0;
+    long long maxOutboundBytes = 0;
+};
+
+class CLinkServer : public QObject {
+    Q_OBJECT
+public:
+    CLinkServer(const QString& name, const LinkLimits& limits, QObject* parent = nullptr);
+    ~CLinkServer() override;
+
+    bool Listen(const QHostAddress& address, int port, QString* error);
+    int LinkCount() const { return static_cast<int>(m_links.size()); }
+    const QString& Name() const { return m_strName; }
+
+protected:
+    virtual void OnText(CClientLink* link, const std::string& text) = 0;
+    // The link is already closed; it is deleted after this returns.
+    virtual void OnLinkClosed(CClientLink* link, const QString& reason) = 0;
+    virtual void OnLinkOpened(CClientLink* /*link*/) {}
+
+private:
+    void OnNewConnection(int fd);
+    void Sweep();
+
+    QString m_strName;
+    LinkLimits m_limits;
+    CLinkListener* m_pListener;
+    QTimer* m_pSweep;
+    std::unordered_set<CClientLink*> m_links;
+};

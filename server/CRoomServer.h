@@ -1,0 +1,61 @@
+// One room server: a listener on 1710 + its port base field, hosting any
+// number of rooms. A connection becomes a member's room link by its room
+// login (1), which names the Vore ID that the lobby assigned to a room here.
+#pragma once
+
+#include "CLinkServer.h"
+
+#include <QHostAddress>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+class CRoom;
+class CVoiceRelay;
+class QTimer;
+
+class CRoomServer : public CLinkServer {
+    Q_OBJECT
+public:
+    CRoomServer(int index, int portField, int port, const LinkLimits& limits, int turnMs, int reservationMs,
+                QObject* parent = nullptr);
+
+    int Index() const { return m_nIndex; }
+    int PortField() const { return m_nPortField; }
+    int Port() const { return m_nPort; }
+    int RoomCount() const { return static_cast<int>(m_rooms.size()); }
+
+    // The TCP listener and the voice relay on the same port number.
+    bool Start(const QHostAddress& address, QString* error);
+
+    CRoom* CreateRoom(int roomId, const std::string& name);
+    CRoom* FindRoom(int roomId) const;
+
+    // Keeps a seat in room for the user; false when the room is full.
+    bool Reserve(CRoom* room, int userId, const std::string& nickname, const std::string& address);
+    // Takes the user out of whatever room here holds them.
+    void Evict(int userId);
+
+signals:
+    void MemberLeft(int roomId, int userId);
+    void RoomFreed(int roomId);
+
+protected:
+    void OnText(CClientLink* link, const std::string& text) override;
+    void OnLinkClosed(CClientLink* link, const QString& reason) override;
+
+private:
+    void RoomLogin(CClientLink* link, int userId);
+    void ExpireReservations();
+
+    int m_nIndex;
+    int m_nPortField;
+    int m_nPort;
+    int m_nTurnMs;
+    int m_nReservationMs;
+    std::map<int, CRoom*> m_rooms;
+    std::unordered_map<int, CRoom*> m_userRoom;
+    QTimer* m_pExpiry;
+    CVoiceRelay* m_pVoice;
+};

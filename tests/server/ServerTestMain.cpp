@@ -1,0 +1,11 @@
+// GoogleTest with a Qt event loop available: the test clients' sockets and
+// the server processes run on it.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
