@@ -37,7 +37,8 @@ void GetSlot(char (&slot)[N], const unsigned char* in, std::size_t bytes = N) {
 void SetRecordText(char* slot, std::size_t width, std::string_view text) {
     if (width == 0) return;
     const std::size_t n = text.size() < width - 1 ? text.size() : width - 1;
-    std::memcpy(slot, text.data(), n);
+    // An empty view may carry a null pointer, which memcpy must not see.
+    if (n > 0) std::memcpy(slot, text.data(), n);
     std::memset(slot + n, 0, width - n);
 }
 
