@@ -4,6 +4,7 @@
 #include "CMessageDlg.h"
 #include "CMySplashWnd.h"
 #include "CNamedEndpoint.h"
+#include "CProtocolHost.h"
 #include "CQuilloClientDlg.h"
 #include "ShellIds.h"
 
@@ -44,6 +45,8 @@ CQuilloClientApp::Options CQuilloClientApp::ParseCommandLine(const QStringList& 
             if (!value.isEmpty()) options.m_strServer = value;
         } else if (takeValue(QStringLiteral("--bind"))) {
             options.m_bindAddress = QHostAddress(value);
+        } else if (takeValue(QStringLiteral("--web"))) {
+            options.m_strWebBase = value;
         }
     }
     return options;
@@ -82,11 +85,20 @@ int CQuilloClientApp::InitInstance(const QStringList& args) {
 
     auto* dlg = new CQuilloClientDlg(options);
     g_pMainWindow = dlg;
+    // Every server message reaches the main window through the dispatcher.
+    CProtocolHost protocolHost;
+    CProtocolHost::Install(dlg, &protocolHost);
     // Another start of the client, or the agent, asks the running one to come forward.
     QObject::connect(endpoint.get(), &CNamedEndpoint::messageReceived, dlg,
                      [dlg](int msg, quint64, qint64) { dlg->OnEndpointMessage(msg); });
-    dlg->exec();
+    dlg->RunModal();
+    CProtocolHost::Install(nullptr, nullptr);
     g_pMainWindow = nullptr;
     delete dlg;
+    // The links go with the window: a last farewell already went out.
+    delete g_pRoomConnection;
+    g_pRoomConnection = nullptr;
+    delete g_pLobbyConnection;
+    g_pLobbyConnection = nullptr;
     return 0;
 }

@@ -14,6 +14,7 @@ public:
         bool m_bMinimized = false;  // "-MIN" anywhere on the line, any case
         QString m_strServer;        // --server HOST, else the built-in default
         QHostAddress m_bindAddress; // --bind ADDR, else the system's choice
+        QString m_strWebBase;       // --web URL (banners, help), else http://<server>:1780
     };
 
     // The arguments after the program name.

@@ -1,24 +1,1003 @@
 #include "CQuilloClientDlg.h"
 
+#include "CBannerWindow.h"
+#include "CConnection.h"
+#include "CHLinkCtrl.h"
+#include "CInputPrivateDataDlg.h"
+#include "CMessageDlg.h"
+#include "CMessageDlgYesNo.h"
+#include "CMySplashWnd.h"
+#include "CParloBitmapButton.h"
+#include "CQuilloTrayIcon.h"
+#include "CQuilloVersionDlg.h"
+#include "CSkin.h"
+#include "CTalkButton.h"
+#include "CThankYouDlg.h"
+#include "CUserDataFile.h"
+#include "CWaveSound.h"
+#include "CWireText.h"
+#include "OutgoingRequests.h"
 #include "PlatformIds.h"
+#include "SeatMap.h"
 #include "ShellIds.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+// The four cards of the lobby picture that the start-up stages walk through.
+constexpr QRect kStageCards[3] = {{52, 174, 150, 160}, {213, 174, 150, 160}, {374, 174, 150, 160}};
+
+// The button row, left to right: id, x, tooltip, bitmaps up, down, disabled.
+struct ButtonDef {
+    int id;
+    int x;
+    const char* tip;
+    int up, down, disabled;
+};
+constexpr ButtonDef kButtonRow[4] = {
+    {IDC_BACK_TO_LOBBY, 395, "Back to lobby", IDB_BACK_UP, IDB_BACK_DOWN, IDB_BACK_DISABLED},
+    {IDC_USERS_BUTTON, 429, "Parloers dialog", IDB_USERS_UP, IDB_USERS_DOWN, IDB_USERS_DISABLED},
+    {IDC_SOUND_BUTTON, 463, "Sound dialog", IDB_SOUND_UP, IDB_SOUND_DOWN, IDB_SOUND_DISABLED},
+    {IDC_HELP_BUTTON, 497, "Help", IDB_HELP_UP, IDB_HELP_DOWN, IDB_HELP_DISABLED},
+};
+constexpr int kButtonRowY = 398;
+constexpr QSize kButtonSize{29, 30};
+constexpr QRect kTalkButtonRect{50, 361, 4, 3};
+
+constexpr int kMaxMyRoomName = 19;
+
+QString Wire(const std::string& text) { return CWireText::ToQString(text); }
+
+}  // namespace
 
 CQuilloClientDlg::CQuilloClientDlg(const CQuilloClientApp::Options& options, QWidget* parent)
-    : QDialog(parent), m_options(options) {
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_options(options),
+      m_keepAlive(kKeepAliveMs, kKeepAliveLostMs) {
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
-    resize(712, 488);
+    setFocusPolicy(Qt::StrongFocus);
+    m_timers.SetHandler([this](int id) { OnTimer(id); });
+    m_strWebBase = m_options.m_strWebBase.isEmpty()
+                       ? QStringLiteral("http://%1:%2").arg(m_options.m_strServer).arg(kDefaultWebPort)
+                       : m_options.m_strWebBase;
+    while (m_strWebBase.endsWith(QLatin1Char('/'))) m_strWebBase.chop(1);
+    // Questions bring a minimised main window up while they ask.
+    CMessageDlgYesNo::SetMainWindow(this);
+}
+
+CQuilloClientDlg::~CQuilloClientDlg() {
+    m_timers.KillAll();
+    for (int child = 0; child < CDockingManager::kChildCount; ++child)
+        delete m_docking.Window(static_cast<CDockingManager::Child>(child));
+    delete m_pPopup;
+    delete m_pMessenger;
+    delete m_pWaiting;
+    // The tray icons go with their objects.
+    delete m_pMainTray;
+    delete m_pMessageTray;
+    if (CMessageDlgYesNo::MainWindow() == this) CMessageDlgYesNo::SetMainWindow(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+int CQuilloClientDlg::RunModal() {
+    if (OnInitDialog() && !m_bEnded) {
+        QEventLoop loop;
+        m_pLoop = &loop;
+        loop.exec();
+        m_pLoop = nullptr;
+    }
+    return m_nResult;
+}
+
+bool CQuilloClientDlg::OnInitDialog() {
+    // 1. The working directory, where the voice host starts.
+    m_strWorkingDir = QDir::currentPath();
+
+    // 2. The private messenger is created here, hidden.
+    //    -> hosted by the private messenger window (chat/): not built in yet.
+    // 3. Dropped files are accepted only with a file-transfer listener.
+    //    -> hosted by the file transfer (transfer/): no listener yet.
+    setAcceptDrops(false);
+
+    // 4. Icons, timers, title, font.
+    setWindowIcon(QIcon(CSkin::Pixmap(IDI_APPLICATION_ICON)));
+    m_timers.Set(TIMER_STAGE_2, kStage2Ms);
+    m_timers.Set(TIMER_KEEP_ALIVE, kKeepAliveMs);
+    m_timers.Set(TIMER_STATUS_BLINK, kStatusBlinkMs);
+    m_timers.Set(TIMER_BANNER, kBannerMs);
+    setWindowTitle(QString::fromLatin1(kMainWindowTitle));
+    m_boldFont = QFont(QStringLiteral("Arial"));
+    m_boldFont.setPixelSize(12);
+    m_boldFont.setBold(true);
+
+    // 5. The connection state.
+    InitState();
+
+    // 6. The banner, showing page 1.
+    m_pBanner = new CBannerWindow(this);
+    m_pBanner->Create(kBannerRect, this, IDC_BANNER);
+    m_pBanner->SetKeyTarget(this);
+    m_nBannerPage = 1;
+    m_pBanner->Navigate(BannerUrl(m_nBannerPage));
+
+    // 7. The online-users window, hidden.
+    //    -> hosted by the online-users window (lobby/COnLineDlg): attach it
+    //       with m_docking.Attach(CDockingManager::OnlineUsers, window).
+
+    // 8. Size, place and outline.
+    PlaceNormally();
+#ifdef QUILLO_HAVE_SKIN_DATA
+    // The outline and the pictures come from one polygon, so neither is
+    // shifted against the other.
+    setMask(CSkin::WindowShape(OutlineId::MainWindow));
+#endif
+
+    // 9. The user's registration, or the registration form.
+    if (LoadUserData() == 0) {
+        CInputPrivateDataDlg form(&m_record, false, this);
+        if (form.exec() != QDialog::Accepted) {
+            EndDialog(0);
+            return false;
+        }
+        SaveUserData();
+    }
+
+    // 10. Not yet registered with the server: the waiting form, and the main
+    //     window stays out of sight until the Vore ID arrives.
+    if (m_record.TalkId == 0) {
+        m_bAwaitingVoreId = true;
+        m_pWaiting = new CThankYouDlg(QString(), 0, kWaitingForm, this);
+        m_pWaiting->setAttribute(Qt::WA_DeleteOnClose);
+        m_pWaiting->ShowModeless();
+    }
+
+    // 11. The button row and the tray.
+    CreateButtons();
+    m_pMainTray = new CQuilloTrayIcon(IDI_MAIN_TRAY, IDR_TRAY_MENU, 0, this);
+    m_pMessageTray = new CQuilloTrayIcon(IDI_MESSAGE_TRAY_1, IDR_TRAY_MENU, 0, this);
+
+    // 12. Log in.
+    if (!ConnectToServer(m_options.m_strServer)) return false;
+    if (m_bEnded) return false;
+
+    // 13. Timers after the login; the message tray icon reports to us.
+    m_timers.Set(TIMER_AFTER_START, kAfterStartMs);
+    m_timers.Set(TIMER_TRAY_BLINK, kTrayBlinkMs);
+    m_pMessageTray->SetTargetWindow(this, WM_TRAY_NOTIFY);
+
+    // 14. The seat tooltips.
+    //     -> hosted by the room view (seats and push-to-talk).
+
+    // 15. The splash stays on top while it lasts.
+    if (CMySplashWnd* splash = CMySplashWnd::Current()) splash->raise();
+
+    // 16. Started minimised: the window stays out of sight, and timer 107
+    //     puts it behind the tray icon.
+    if (m_options.m_bMinimized) {
+        SaveWindowRect();
+    } else if (!m_bAwaitingVoreId && !m_bHiddenInTray) {
+        show();
+        raise();
+        activateWindow();
+    }
+    return !m_bEnded;
+}
+
+void CQuilloClientDlg::InitState() {
+    m_bInRoom = m_bWaitingForReply = m_bPopupOpen = m_bEnteringRoom = m_bVoiceActive = false;
+    m_nStartupStage = 1;
+    m_nMyAvatar = -1;
+    m_strStatus.clear();
+    m_bStatusBlack = true;
+    m_keepAlive.Reset();
+    m_hotRegions.Reset();
+    //  -> the room view starts with the speaking avatar -1 and all seats empty.
+}
+
+void CQuilloClientDlg::PlaceNormally() {
+    QRect screen(0, 0, 1024, 768);
+    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry();
+    resize(kWindowSize);
+    move(screen.x() + (screen.width() - 468) / 2, screen.y() + (screen.height() - kWindowSize.height()) / 2);
+}
+
+void CQuilloClientDlg::CreateButtons() {
+    for (std::size_t i = 0; i < std::size(kButtonRow); ++i) {
+        const ButtonDef& def = kButtonRow[i];
+        auto* button = new CParloBitmapButton(this);
+        button->Create(QRect(QPoint(def.x, kButtonRowY), kButtonSize), this, def.id);
+        button->LoadBitmaps(def.up, def.down, 0, def.disabled);
+        button->setToolTip(QString::fromLatin1(def.tip));
+        button->setFocusPolicy(Qt::NoFocus);
+        const int id = def.id;
+        connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
+        m_buttons[i] = button;
+    }
+    Button(IDC_BACK_TO_LOBBY)->setEnabled(false);
+
+    m_pTalkButton = new CTalkButton(this);
+    m_pTalkButton->Create(kTalkButtonRect, this, IDC_TALK_BUTTON);
+    m_pTalkButton->LoadBitmaps(IDB_TALK_BUTTON, IDB_TALK_BUTTON, IDB_TALK_BUTTON, IDB_TALK_BUTTON);
+    m_pTalkButton->setToolTip(QStringLiteral("Microphone"));
+    m_pTalkButton->setEnabled(false);
+}
+
+CParloBitmapButton* CQuilloClientDlg::Button(int id) const {
+    for (CParloBitmapButton* button : m_buttons)
+        if (button && button->ControlId() == id) return button;
+    return nullptr;
+}
+
+void CQuilloClientDlg::EndDialog(int result) {
+    if (m_bEnded) return;
+    m_bEnded = true;
+    m_nResult = result;
+    m_timers.KillAll();
+    // Nothing may keep the program waiting once it ends: boxes and the
+    // thank-you dialog still up are closed (a question counts as No).
+    while (g_pCurrentYesNoBox) g_pCurrentYesNoBox->AnswerNo();
+    while (g_pCurrentMessageBox) g_pCurrentMessageBox->Answer();
+    if (m_pThankYou) m_pThankYou->reject();
+    if (m_pWaiting) m_pWaiting->close();
+    if (m_pMainTray) m_pMainTray->ShowIcon(0);
+    if (m_pMessageTray) m_pMessageTray->ShowIcon(0);
+    hide();
+    if (m_pLoop) m_pLoop->quit();
+}
+
+// ---------------------------------------------------------------------------
+// User data and the connection
+
+int CQuilloClientDlg::LoadUserData() {
+    CUserDataFile file([this](const std::string& text) { ShowMessage(QString::fromStdString(text)); });
+    return file.LoadUserData(m_record);
+}
+
+int CQuilloClientDlg::SaveUserData() {
+    CUserDataFile file([this](const std::string& text) { ShowMessage(QString::fromStdString(text)); });
+    return file.SaveUserData(m_record);
+}
+
+bool CQuilloClientDlg::ConnectToServer(const QString& address) {
+    if (SendLogin(address.toStdString(), m_record)) return true;
+    if (m_pWaiting) {
+        delete m_pWaiting;
+        m_pWaiting = nullptr;
+    }
+    ShowMessage(QStringLiteral("Failed to connect to Parlo Server.\nPlease check your connection and try again."));
+    EndDialog(0);
+    return false;
+}
+
+void CQuilloClientDlg::OnKeepAliveTick() {
+    const bool allSent = SendKeepAlive(m_record.TalkId);
+    if (!m_keepAlive.Tick(allSent)) return;
+    m_timers.Kill(TIMER_KEEP_ALIVE);
+    CWaveSound::PlayWave(QStringLiteral("declineSound"));
+    ShowMessage(QStringLiteral("The connection to the Parlo server was lost.\nPlease try again in a few minutes."));
+    m_keepAlive.Reset();
+    EndDialog(0);
+}
+
+void CQuilloClientDlg::ServerRedirect(const std::string& address) {
+    m_strRedirect = Wire(address);
+    m_timers.Set(TIMER_REDIRECT, kRedirectMs);
+}
+
+void CQuilloClientDlg::AllServersBusy() {
+    m_strRedirect = QStringLiteral("0.0.0.0");
+    ShowMessage(QStringLiteral("Sorry, All of the Parlo servers are busy.\nPlease try again later."));
+    EndDialog(0);
+}
+
+void CQuilloClientDlg::OnRedirectTimer() {
+    // The log-out below also ends a room visit on the server's side; the
+    // window leaves the room first, so that it does not go on showing a
+    // room it is no longer in.
+    if (g_pRoomConnection || m_bInRoom || m_bEnteringRoom || m_nStartupStage == 4) LeaveRoom();
+    SendQuit(m_record.TalkId, this);
+    ConnectToServer(m_strRedirect);
+}
+
+void CQuilloClientDlg::ShowNotice(const std::string& text) { ShowMessage(Wire(text)); }
+
+void CQuilloClientDlg::RegistrationConfirmed(std::int32_t talkId) {
+    m_record.TalkId = talkId;
+    m_bAwaitingVoreId = false;
+    SaveUserData();
+    if (m_pWaiting) {
+        delete m_pWaiting;
+        m_pWaiting = nullptr;
+    }
+    {
+        CThankYouDlg thanks(CWireText::FromField(m_record.Nickname, sizeof m_record.Nickname), talkId, kThankYouForm,
+                            this);
+        m_pThankYou = &thanks;
+        thanks.exec();
+        m_pThankYou = nullptr;
+    }
+    if (m_bEnded) return;
+    PlaceNormally();
+    update();
+    if (!m_bHiddenInTray && !m_options.m_bMinimized) {
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+void CQuilloClientDlg::ShowMessage(const QString& text) {
+    CMessageDlg box(text, this);
+    box.Show();
+}
+
+// ---------------------------------------------------------------------------
+// Status line and painting
+
+void CQuilloClientDlg::SetStatusText(const QString& text) {
+    if (text.isEmpty()) return;
+    m_strStatus = text;
+    update(kStatusRect);
+}
+
+void CQuilloClientDlg::CheckScreenWidth() {
+    const QScreen* s = screen();
+    const int width = s ? s->geometry().width() : 0;
+    if (m_nLastScreenWidth != 0 && width != m_nLastScreenWidth) {
+        // A new screen: the docked windows are placed afresh when next shown.
+        m_docking.ResetAll();
+        DestroyDocked(CDockingManager::AvatarSelect);
+        DestroyDocked(CDockingManager::Sound);
+        //  -> the room view forgets the queue positions it draws.
+    }
+    m_nLastScreenWidth = width;
+}
+
+void CQuilloClientDlg::paintEvent(QPaintEvent*) {
+    CheckScreenWidth();
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, CSkin::Pixmap(m_bInRoom ? IDB_MAIN_ROOM : IDB_MAIN_LOBBY));
+    if (m_bInRoom) {
+        //  -> the room view draws the seats, the name labels and the light.
+    } else if (m_nStartupStage >= 1 && m_nStartupStage <= 3) {
+        // The step the user is at stands out.
+        const QRect card = kStageCards[m_nStartupStage - 1].adjusted(-3, -3, 3, 3);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(255, 170, 40), 4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(card, 16, 16);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    painter.setFont(m_boldFont);
+    const int ascent = painter.fontMetrics().ascent();
+    painter.setPen(m_bStatusBlack ? Qt::black : Qt::red);
+    painter.drawText(kStatusPos + QPoint(0, ascent), m_strStatus);
+    painter.setPen(Qt::black);
+    painter.drawText(kVoreIdPos + QPoint(0, ascent), QString::number(m_record.TalkId));
+}
+
+void CQuilloClientDlg::AdvanceStage(int stage) {
+    m_nStartupStage = stage;
+    update(kStageRect);
+    for (const QRect& card : kStageCards) update(card.adjusted(-6, -6, 6, 6));
+}
+
+void CQuilloClientDlg::focusInEvent(QFocusEvent* e) {
+    update();
+    QDialog::focusInEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+// Timers
+
+void CQuilloClientDlg::OnTimer(int id) {
+    switch (id) {
+    case TIMER_SPEAKING:
+        //  -> hosted by the room view: the speaking animation.
+        break;
+    case TIMER_STAGE_2:
+        m_timers.Kill(TIMER_STAGE_2);
+        m_timers.Set(TIMER_STAGE_3, kStage3Ms);
+        AdvanceStage(2);
+        break;
+    case TIMER_STAGE_3:
+        m_timers.Kill(TIMER_STAGE_3);
+        AdvanceStage(3);
+        break;
+    case TIMER_KEEP_ALIVE:
+        OnKeepAliveTick();
+        break;
+    case TIMER_STATUS_BLINK:
+        m_bStatusBlack = !m_bStatusBlack;
+        SetStatusText(m_strStatus);
+        break;
+    case TIMER_AFTER_START:
+        m_timers.Kill(TIMER_AFTER_START);
+        if (m_options.m_bMinimized)
+            MinimizeToTray();
+        else
+            ShowOnlineUsers();
+        break;
+    case TIMER_REQUEST:
+        m_timers.Kill(TIMER_REQUEST);
+        //  -> hosted by the invitation controller: our request timed out.
+        break;
+    case TIMER_POPUP:
+        m_timers.Kill(TIMER_POPUP);
+        //  -> hosted by the invitation controller: an arrived request expired.
+        break;
+    case TIMER_VOICE_FALLBACK:
+        m_timers.Kill(TIMER_VOICE_FALLBACK);
+        OnVoiceFallback();
+        break;
+    case TIMER_BANNER:
+        NextBannerPage();
+        break;
+    case TIMER_AVATAR_DEADLINE:
+        m_timers.Kill(TIMER_AVATAR_DEADLINE);
+        OnAvatarDeadline();
+        break;
+    case TIMER_REDIRECT:
+        m_timers.Kill(TIMER_REDIRECT);
+        OnRedirectTimer();
+        break;
+    case TIMER_TURN:
+        m_timers.Kill(TIMER_TURN);
+        //  -> hosted by the room view: the turn expired.
+        break;
+    case TIMER_TRAY_BLINK:
+        BlinkMessageTray();
+        break;
+    default:
+        break;
+    }
+}
+
+QUrl CQuilloClientDlg::BannerUrl(int page) const {
+    return QUrl(QStringLiteral("%1/banners/banner%2.htm").arg(m_strWebBase).arg(page));
+}
+
+void CQuilloClientDlg::NextBannerPage() {
+    m_nBannerPage = m_nBannerPage % kBannerPageCount + 1;
+    if (m_pBanner) m_pBanner->Navigate(BannerUrl(m_nBannerPage));
+    // The keyboard goes back to the talk button (or, while it is disabled,
+    // to the window itself), so that the space bar works again.
+    if (m_pTalkButton && m_pTalkButton->isEnabled())
+        m_pTalkButton->setFocus();
+    else
+        setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Commands and window messages
+
+void CQuilloClientDlg::OnCommand(int id) {
+    switch (id) {
+    case ID_SHOW_ONLINE_USERS: ShowOnlineUsers(); break;
+    case ID_SOUND_DIALOG: ToggleSoundDialog(); break;
+    case ID_ROOM_TEXT_CHAT: OpenRoomTextChat(true); break;
+    case ID_EXIT_REGION: ExitClient(); break;
+    case IDC_BACK_TO_LOBBY: BackToLobby(); break;
+    case IDC_SOUND_BUTTON: ToggleSoundDialog(); break;
+    case IDC_USERS_BUTTON:
+        if (m_docking.IsShown(CDockingManager::OnlineUsers))
+            m_docking.Hide(CDockingManager::OnlineUsers);
+        else
+            ShowOnlineUsers();
+        break;
+    case IDC_HELP_BUTTON: OpenHelp(); break;
+    case ID_TRAY_RESTORE: RestoreFromTray(true); break;
+    case ID_TRAY_EXIT: ExitClient(); break;
+    case ID_APP_ABOUT: ShowAbout(); break;
+    default: break;
+    }
+}
+
+bool CQuilloClientDlg::event(QEvent* e) {
+    if (DispatchWindowMessage(e, this)) return true;
+    return QDialog::event(e);
+}
+
+bool CQuilloClientDlg::OnWindowMessage(int msg, quint64 wParam, qint64 lParam) {
+    switch (msg) {
+    case WM_COMMAND: OnCommand(static_cast<int>(wParam)); return true;
+    case WM_CLOSE: ExitClient(); return true;
+    case WM_BRING_TO_FRONT: OnEndpointMessage(msg); return true;
+    case WM_CLIENT_AVATAR_CHOSEN: OnAvatarChosen(static_cast<int>(wParam)); return true;
+    case WM_CLIENT_SOUND_TALK: OnSoundTalk(wParam, lParam); return true;
+    case WM_CLIENT_SOUND_CLOSED: DestroyDocked(CDockingManager::Sound); return true;
+    case WM_CLIENT_USERS_CLOSED: m_docking.Hide(CDockingManager::OnlineUsers); return true;
+    case WM_CLIENT_CHAT_CLOSED: DestroyDocked(CDockingManager::TextChat); return true;
+    case WM_CLIENT_POPUP_NO:
+    case WM_CLIENT_POPUP_YES:
+        if (!m_pPopup) return true;  // no popup, nothing to answer
+        //  -> hosted by the invitation controller: the popup's answer.
+        return true;
+    case WM_CLIENT_KEY_DOWN: OnSpaceDown(); return true;
+    case WM_CLIENT_KEY_UP: OnSpaceUp(); return true;
+    case WM_TRAY_NOTIFY: OnTrayNotify(static_cast<int>(wParam), static_cast<int>(lParam)); return true;
+    default: return false;
+    }
 }
 
 void CQuilloClientDlg::OnEndpointMessage(int msg) {
-    if (msg != WM_BRING_TO_FRONT) return;
+    // Out of sight while the Vore ID is on its way; otherwise forward.
+    if (msg == WM_BRING_TO_FRONT) ShowAndRestore();
+}
+
+void CQuilloClientDlg::ShowOnlineUsers() {
+    if (m_docking.IsShown(CDockingManager::OnlineUsers)) return;
+    //  -> hosted by the online-users window: without it there is nothing to show.
+    if (!m_docking.Window(CDockingManager::OnlineUsers)) return;
+    CWaveSound::PlayWave(QStringLiteral("popupSound"));
+    m_docking.Show(CDockingManager::OnlineUsers, pos());
+}
+
+void CQuilloClientDlg::ToggleSoundDialog() {
+    if (m_docking.Window(CDockingManager::Sound)) {
+        DestroyDocked(CDockingManager::Sound);
+        return;
+    }
+    //  -> hosted by the sound panel (sound/CSoundDlg): create it here, attach
+    //     it with m_docking.Attach(CDockingManager::Sound, dialog), play
+    //     "popupSound" and show it docked. Until then it cannot be created.
+    ShowMessage(QStringLiteral("Sound control is not supported on this computer system."));
+}
+
+void CQuilloClientDlg::OpenRoomTextChat(bool onlyWithVoice) {
+    if (onlyWithVoice && !m_bVoiceActive) return;
+    if (m_docking.IsShown(CDockingManager::TextChat)) return;
+    //  -> hosted by the room text chat (chat/CTextChatDlg): create it, attach
+    //     it (CDockingManager::TextChat), play "popupSound", show it docked and
+    //     raise the button tooltips above it.
+}
+
+void CQuilloClientDlg::DestroyDocked(CDockingManager::Child child) {
+    QWidget* window = m_docking.Window(child);
+    m_docking.Detach(child);
+    if (window) window->deleteLater();
+}
+
+void CQuilloClientDlg::OpenHelp() {
+    CHLinkCtrl link(this);
+    link.SetUrl(m_strWebBase + QString::fromLatin1(kHelpPagePath));
+    link.GoToURL();
+}
+
+void CQuilloClientDlg::ShowAbout() {
+    if (CQuilloVersionDlg* open = CQuilloVersionDlg::Current()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    CQuilloVersionDlg about(this);
+    about.exec();
+}
+
+// ---------------------------------------------------------------------------
+// Rooms
+
+void CQuilloClientDlg::ShowAvatarChoice(std::uint8_t takenMask) {
+    //  -> the room view updates its seat map from takenMask.
+    m_nChoiceMask = takenMask;
+    m_nStartupStage = 4;
+    SetStatusText(QStringLiteral("Please select your avatar"));
+    update();
+    //  -> hosted by the avatar selection (lobby/CAvatarsSelect): when it is
+    //     open, pass it the four seat-free flags; otherwise play
+    //     "popupSound", create it, attach it (CDockingManager::AvatarSelect),
+    //     show it docked, pass it the seat-free flags and the user's gender,
+    //     and start TIMER_AVATAR_DEADLINE (kAvatarDeadlineMs).
+}
+
+void CQuilloClientDlg::OnAvatarChosen(int seat) {
+    if (seat < 1 || seat > kSeatCount) return;
+    m_nMyAvatar = seat + (m_record.Gender != 0 ? kSeatCount : 0);
+    m_bEnteringRoom = true;
+    m_timers.Kill(TIMER_AVATAR_DEADLINE);
+    m_timers.Set(TIMER_VOICE_FALLBACK, kVoiceFallbackMs);
+    SendChooseAvatar(m_nMyAvatar, m_record);
+    SetStatusText(QStringLiteral("Connecting to server.Please wait"));
+    CloseAvatarChoice();
+}
+
+void CQuilloClientDlg::AvatarTaken() {
+    m_bEnteringRoom = false;
+    ShowMessage(QStringLiteral("Sorry, the Avatar was selected by someone else.\nPlease select a different one."));
+}
+
+void CQuilloClientDlg::OnAvatarDeadline() {
+    if (!m_docking.Window(CDockingManager::AvatarSelect)) return;
+    CloseAvatarChoice();
+    LeaveRoom();
+    CWaveSound::PlayWave(QStringLiteral("declineSound"));
+    ShowMessage(QStringLiteral("You must select your Avatar within 30 seconds!\nYou have not entered the room."));
+}
+
+void CQuilloClientDlg::CloseAvatarChoice() {
+    m_timers.Kill(TIMER_AVATAR_DEADLINE);
+    DestroyDocked(CDockingManager::AvatarSelect);
+}
+
+void CQuilloClientDlg::RoomEntered() {
+    if (CParloBitmapButton* back = Button(IDC_BACK_TO_LOBBY)) back->setEnabled(true);
+    m_timers.Kill(TIMER_VOICE_FALLBACK);
+    if (m_pTalkButton) m_pTalkButton->setEnabled(true);
+    m_bInRoom = true;
+    //  -> the room view: NeedRequest = 1, the light idle.
+    SetStatusText(QStringLiteral("Press on the space bar to speak"));
+    update();
+}
+
+void CQuilloClientDlg::OnVoiceFallback() {
+    CWaveSound::PlayWave(QStringLiteral("declineSound"));
+    m_bInRoom = true;
+    //  -> the room view: NeedRequest = 1, the light idle.
+    SetStatusText(QStringLiteral("You can only use text chat"));
+    update();
+    ShowMessage(
+        QStringLiteral("Connection to the audio server\nwas not established.\nPlease try again later.\n(You can still "
+                       "use the text chat.)"));
+    if (m_bEnded) return;
+    // The talk button stays disabled: there is no voice.
+    if (CParloBitmapButton* back = Button(IDC_BACK_TO_LOBBY)) back->setEnabled(true);
+}
+
+void CQuilloClientDlg::BackToLobby() {
+    CParloBitmapButton* back = Button(IDC_BACK_TO_LOBBY);
+    if (back) back->setEnabled(false);
+    if (m_pTalkButton) m_pTalkButton->setEnabled(false);
+    CMessageDlgYesNo question(QStringLiteral("Are you sure you want to go back to the lobby?"), this);
+    if (question.Show() == 1) {
+        if (m_bEnded) return;
+        m_timers.Kill(TIMER_VOICE_FALLBACK);
+        LeaveRoom();
+    } else if (back && !m_bEnded) {
+        back->setEnabled(true);
+    }
+}
+
+void CQuilloClientDlg::LeaveRoom() {
+    // The room connection's farewell; the voice host closes with it.
+    SendLeaveRoom(this);
+    //  -> the invitation controller clears the last room name.
+    m_bEnteringRoom = false;
+    m_strStatus.clear();
+    m_bStatusBlack = true;
+    m_bInRoom = false;
+    m_bWaitingForReply = false;
+    m_bPopupOpen = false;
+    m_bVoiceActive = false;
+    m_nMyAvatar = -1;
+    m_nStartupStage = 1;
+    m_timers.Kill(TIMER_AVATAR_DEADLINE);
+    if (CParloBitmapButton* back = Button(IDC_BACK_TO_LOBBY)) back->setEnabled(false);
+    DestroyDocked(CDockingManager::TextChat);
+    DestroyDocked(CDockingManager::AvatarSelect);
+    emit roomLeft();
+    update();
+}
+
+void CQuilloClientDlg::OnSoundTalk(quint64 wParam, qint64 lParam) {
+    // The sound panel's own talk switch: the light and the animation stay.
+    if (wParam == 1) SendTalkStart(m_nMyAvatar);
+    if (lParam == 1) SendTalkStop(m_nMyAvatar);
+}
+
+void CQuilloClientDlg::UpdateTalkQueue(const TalkQueue&) {
+    //  -> hosted by the room view: queue display, light, turn timer (TIMER_TURN).
+}
+
+void CQuilloClientDlg::SetSpeaker(int, bool) {
+    //  -> hosted by the room view: the speaking avatar and its animation (TIMER_SPEAKING).
+}
+
+void CQuilloClientDlg::SetSeatOccupancy(std::uint8_t) {
+    //  -> hosted by the room view: the seats taken.
+}
+
+void CQuilloClientDlg::SetSeatNicknames(const std::array<std::string, kSeatCount>&) {
+    //  -> hosted by the room view: the seats' nicknames.
+}
+
+void CQuilloClientDlg::SetSeatAddresses(const std::array<std::string, kSeatCount>&) {
+    //  -> hosted by the room view: the seats' addresses (file drops).
+}
+
+void CQuilloClientDlg::UpdateSeatTooltips() {
+    //  -> hosted by the room view, with the online-users window's FindUserByAddressAndNick.
+}
+
+void CQuilloClientDlg::OnSpaceDown() {
+    //  -> the room view's push-to-talk listens to spaceKey().
+    emit spaceKey(true);
+}
+
+void CQuilloClientDlg::OnSpaceUp() { emit spaceKey(false); }
+
+void CQuilloClientDlg::ShowRoomChatLine(const std::string&) {
+    //  -> hosted by the room text chat: open it if needed (without the voice
+    //     condition) and append the line.
+}
+
+void CQuilloClientDlg::SendRoomChatLine(const QString& text) {
+    const QString line = CWireText::FromField(m_record.Nickname, sizeof m_record.Nickname) + QStringLiteral(" : ") + text;
+    //  -> the room text chat shows the line itself (AddChatLine).
+    SendRoomChat(CWireText::ToWire(line));
+}
+
+// ---------------------------------------------------------------------------
+// Invitations: the controller's flags live here, its logic with the popups.
+
+void CQuilloClientDlg::StopRequestTimer() { m_timers.Kill(TIMER_REQUEST); }
+
+void CQuilloClientDlg::ClosePopup() {
+    if (QWidget* popup = m_pPopup) {
+        m_pPopup = nullptr;
+        m_docking.SetFollower(nullptr);
+        popup->deleteLater();
+    }
+    m_bPopupOpen = false;
+    update();
+}
+
+void CQuilloClientDlg::SetPopup(QWidget* popup) {
+    m_pPopup = popup;
+    m_docking.SetFollower(popup);
+}
+
+void CQuilloClientDlg::ShowAndRestore() {
+    if (m_bEnded || m_bAwaitingVoreId) return;
+    if (m_bHiddenInTray) {
+        RestoreFromTray();
+        return;
+    }
     if (isMinimized() || !isVisible()) showNormal();
     raise();
     activateWindow();
 }
 
-void CQuilloClientDlg::closeEvent(QCloseEvent* event) {
-    event->accept();
-    done(0);
+void CQuilloClientDlg::InviteUser(std::int32_t, const std::string&) {
+    //  -> hosted by the invitation controller (lobby/).
+}
+
+void CQuilloClientDlg::RequestJoin(std::int32_t, const std::string&) {
+    //  -> hosted by the invitation controller (lobby/).
+}
+
+void CQuilloClientDlg::BusyNotice() {
+    //  -> hosted by the invitation controller (lobby/).
+}
+
+void CQuilloClientDlg::InvitationReceived(std::int32_t, const std::string&, const std::string&) {
+    //  -> hosted by the invitation controller (lobby/).
+}
+
+void CQuilloClientDlg::NoFreeRooms() {
+    //  -> hosted by the invitation controller (lobby/).
+}
+
+void CQuilloClientDlg::JoinRequestReceived(std::int32_t, const std::string&, const std::string&) {
+    //  -> hosted by the invitation controller (lobby/).
+}
+
+void CQuilloClientDlg::InvitationDeclined(std::int32_t, const std::string&) {
+    //  -> hosted by the invitation controller (lobby/).
+}
+
+void CQuilloClientDlg::ConferenceFull() {
+    //  -> hosted by the invitation controller (lobby/).
+}
+
+void CQuilloClientDlg::RequestAnswered() {
+    //  -> hosted by the invitation controller (lobby/).
+}
+
+void CQuilloClientDlg::JoinRequestDeclined(std::int32_t, const std::string&) {
+    //  -> hosted by the invitation controller (lobby/).
+}
+
+// ---------------------------------------------------------------------------
+// Users and private messages
+
+void CQuilloClientDlg::ForwardUserListUpdate(const UserListUpdate& update) {
+    if (update.kind == UserListUpdateKind::InRoom && update.userId == m_record.TalkId && m_record.TalkId != 0)
+        m_strMyRoomName = Wire(update.roomName).left(kMaxMyRoomName);
+    //  -> hosted by the online-users window (AddUser, RemoveUser,
+    //     SetUserLocation); kind Left also goes to the private messenger
+    //     (MarkPartnerOffline).
+}
+
+void CQuilloClientDlg::PrivateMessageReceived(const std::string&, const std::string&, std::int32_t) {
+    //  -> hosted by the private messenger: without it a message has nowhere
+    //     to be shown, so nothing is counted as unread. With it: set
+    //     m_bMarkingUnread, remember the sender, clear m_bOpenedFromTray and
+    //     play "inviteSound" on the first unread one, count it, AddLine
+    //     "From " + nickname + ": " + text.
+}
+
+// ---------------------------------------------------------------------------
+// Tray
+
+void CQuilloClientDlg::SaveWindowRect() { m_savedRect = geometry(); }
+
+void CQuilloClientDlg::MinimizeToTray() {
+    if (!m_pMainTray || m_bEnded) return;
+    if (!CTrayIcon::IsTrayAvailable()) {
+        // No notification area on this desktop: the window is minimised
+        // the ordinary way, so that it can still be found and restored.
+        if (m_savedRect.isValid()) setGeometry(m_savedRect);
+        showMinimized();
+        return;
+    }
+    m_pMainTray->SetTargetWindow(this, WM_TRAY_NOTIFY);
+    m_pMainTray->ShowIcon(IDI_MAIN_TRAY);
+    if (isVisible()) showMinimized();
+    hide();
+    m_bHiddenInTray = true;
+}
+
+void CQuilloClientDlg::RestoreFromTray(bool fromMenu) {
+    if (m_bEnded) return;
+    if (m_savedRect.isValid()) setGeometry(m_savedRect);
+    m_bHiddenInTray = false;
+    if (!m_bAwaitingVoreId) {
+        showNormal();
+        raise();
+        activateWindow();
+    }
+    if (m_pMainTray) m_pMainTray->ShowIcon(0);
+    if (fromMenu && m_pPopup && m_bPopupOpen) {
+        m_pPopup->move(300, 200);
+        m_pPopup->raise();
+    }
+}
+
+void CQuilloClientDlg::OnTrayNotify(int iconId, int mouseEvent) {
+    if (iconId == IDI_MESSAGE_TRAY_1 && mouseEvent == WM_LBUTTONDBLCLK && m_pMessenger) {
+        //  -> hosted by the private messenger: open it on the last sender
+        //     (AddPartner, m_bNoUnread, history filter), one unread less.
+    }
+    if (iconId == IDI_MAIN_TRAY && mouseEvent == WM_LBUTTONDBLCLK) RestoreFromTray();
+    if (m_pMainTray) m_pMainTray->HandleTrayEvent(iconId, mouseEvent);
+}
+
+void CQuilloClientDlg::BlinkMessageTray() {
+    // Unread messages are the messenger's; without it nothing blinks.
+    if (!m_pMessenger || !m_pMessageTray) return;
+    const bool onScreen = m_pMessenger->isVisible() && !m_pMessenger->isMinimized();
+    const bool blink = m_nUnreadPrivate > 0 && (!onScreen || !m_bOpenedFromTray);
+    if (!blink) {
+        m_pMessageTray->ShowIcon(0);
+        return;
+    }
+    if (m_nBlinkPhase == 1) {
+        m_pMessageTray->ShowIcon(IDI_MESSAGE_TRAY_1);
+        m_nBlinkPhase = 2;
+    } else {
+        m_pMessageTray->ShowIcon(IDI_MESSAGE_TRAY_2);
+        m_nBlinkPhase = 1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+void CQuilloClientDlg::ExitClient() {
+    if (m_bEnded) return;
+    while (g_pCurrentMessageBox) g_pCurrentMessageBox->Answer();
+    CMessageDlgYesNo question(QStringLiteral("Are you sure you want to exit?"), this);
+    if (question.Show() != 1 || m_bEnded) return;
+    //  -> the private messenger ends its three child dialogs and goes.
+    delete m_pMessenger;
+    SendQuit(m_record.TalkId, this);
+    EndDialog(1);
+}
+
+void CQuilloClientDlg::closeEvent(QCloseEvent* e) {
+    // The system's close asks the same question as the exit region.
+    e->ignore();
+    ExitClient();
+}
+
+// ---------------------------------------------------------------------------
+// Mouse, keys and moving
+
+void CQuilloClientDlg::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) OnLeftButtonDown(e->position().toPoint());
+}
+
+void CQuilloClientDlg::OnLeftButtonDown(QPoint p) {
+    const CHotRegions::HotSpot spot = CHotRegions::HotSpotAt(p);
+    if (spot == CHotRegions::HotSpot::Light) return;
+
+    if (m_nStartupStage == 2) {
+        m_timers.Kill(TIMER_STAGE_3);
+        AdvanceStage(3);
+    }
+    if (m_nStartupStage == 1) {
+        m_timers.Kill(TIMER_STAGE_2);
+        m_timers.Set(TIMER_STAGE_3, kStage3Ms);
+        AdvanceStage(2);
+    }
+
+    const int region = m_hotRegions.Press(p);
+    switch (spot) {
+    case CHotRegions::HotSpot::Minimize:
+        SaveWindowRect();
+        MinimizeToTray();
+        break;
+    case CHotRegions::HotSpot::OnlineUsers: ShowOnlineUsers(); break;
+    case CHotRegions::HotSpot::Sound: ToggleSoundDialog(); break;
+    case CHotRegions::HotSpot::TextChat: OpenRoomTextChat(true); break;
+    default: break;
+    }
+    if (region != CHotRegions::kNone || !isVisible() || isMinimized() || m_bEnded) return;
+    // Anywhere else the press moves the window, as a caption would.
+    if (windowHandle() && windowHandle()->startSystemMove()) return;
+    m_bDragging = true;
+    m_dragOffset = mapToGlobal(p) - pos();
+}
+
+void CQuilloClientDlg::mouseMoveEvent(QMouseEvent* e) {
+    if (m_bDragging && (e->buttons() & Qt::LeftButton)) move(e->globalPosition().toPoint() - m_dragOffset);
+}
+
+void CQuilloClientDlg::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    m_bDragging = false;
+    OnLeftButtonUp(e->position().toPoint());
+}
+
+void CQuilloClientDlg::OnLeftButtonUp(QPoint p) {
+    if (CHotRegions::HotSpotAt(p) == CHotRegions::HotSpot::Light) return;
+    switch (m_hotRegions.Release(p)) {
+    case CHotRegions::kTextChat: OpenRoomTextChat(true); break;
+    case CHotRegions::kExit: ExitClient(); break;
+    case CHotRegions::kTalk:
+        if (m_nStartupStage == 4) SendRequestTurn(m_nMyAvatar);
+        break;
+    default: break;
+    }
+}
+
+void CQuilloClientDlg::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Space:
+        // A held key repeats; only the first press counts.
+        if (!e->isAutoRepeat()) OnSpaceDown();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        //  -> in a room, the room text chat sends its input (SendInput).
+        return;
+    case Qt::Key_Escape:
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void CQuilloClientDlg::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space) {
+        if (!e->isAutoRepeat()) OnSpaceUp();
+        return;
+    }
+    QDialog::keyReleaseEvent(e);
+}
+
+void CQuilloClientDlg::moveEvent(QMoveEvent* e) {
+    m_docking.OwnerMoved(pos());
+    QDialog::moveEvent(e);
 }

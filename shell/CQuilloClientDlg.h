@@ -1,31 +1,306 @@
-// The client's main window. For now it only stands in place: it carries the
-// title other programs find the client by and comes forward when asked.
+// The client's main window, for the whole run of the program. It owns the
+// local user's identity, the connection state (lobby, choosing an avatar,
+// entering a room, in a room), the timers, the tray icons, the banner and
+// every secondary window; the incoming-message dispatcher calls its
+// operations through IServerEvents.
+//
+// Start-up (OnInitDialog) loads "user.dat" (or runs the registration form),
+// logs in to the lobby server and starts the timers; RunModal() then runs
+// until the window is ended: by the exit question, a failed login, every
+// server being busy, a lost connection or a cancelled registration.
+//
+// The window is skinned and has no caption: the background bitmap inside the
+// window outline, four shaped hot regions and a few rectangular hot spots
+// (see CHotRegions), a status line that blinks red and black, and the Vore
+// ID. Enter and Escape do nothing; the system close asks the exit question.
+//
+// Handlers may be entered again while one of them waits in a message box or
+// a modal dialog (those run their own event loops); every operation here
+// takes that into account.
 #pragma once
 
+#include "CDockingManager.h"
+#include "CHotRegions.h"
+#include "CKeepAlive.h"
 #include "CQuilloClientApp.h"
+#include "CThankYouDlg.h"
+#include "CTimerSet.h"
+#include "IServerEvents.h"
+#include "UserRecord.h"
+#include "WindowMessage.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
 
-class CQuilloClientDlg : public QDialog {
+#include <array>
+#include <cstdint>
+
+class CBannerWindow;
+class CParloBitmapButton;
+class CQuilloTrayIcon;
+class CTalkButton;
+
+class QEventLoop;
+
+class CQuilloClientDlg : public QDialog, public IServerEvents, public IWindowMessageTarget {
     Q_OBJECT
 public:
-    explicit CQuilloClientDlg(const CQuilloClientApp::Options& options, QWidget* parent = nullptr);
+    // The window is this big; what shows of it is the outline of the
+    // 574 x 450 background.
+    static constexpr QSize kWindowSize{712, 488};
+    // The banner's place.
+    static constexpr QRect kBannerRect{44, 25, 492, 68};  // (44,25)-(536,93)
+    // Repainted on each start-up stage.
+    static constexpr QRect kStageRect{139, 229, 368, 165};  // (139,229)-(507,394)
+    // The status line: where the text is drawn, and what a new text repaints.
+    static constexpr QPoint kStatusPos{224, 408};
+    static constexpr QRect kStatusRect{223, 407, 164, 14};  // (223,407)-(387,421)
+    static constexpr QPoint kVoreIdPos{464, 95};
 
+    explicit CQuilloClientDlg(const CQuilloClientApp::Options& options, QWidget* parent = nullptr);
+    ~CQuilloClientDlg() override;
+
+    // ---- The run --------------------------------------------------------
+
+    // Start-up, then the event loop until EndDialog(). Returns the result.
+    int RunModal();
+    // The start-up sequence. False when the window ended during it (the
+    // registration form was cancelled, the login failed).
+    bool OnInitDialog();
+    // Ends the run: every timer stops, open message boxes are closed, the
+    // window hides and RunModal() returns (once the handlers that wait in
+    // nested loops have unwound).
+    void EndDialog(int result);
+    bool IsEnded() const { return m_bEnded; }
+
+    // ---- Operations -----------------------------------------------------
+
+    // Logs in at address (lobby port); on failure tells the user and ends.
+    bool ConnectToServer(const QString& address);
+    // A non-empty text replaces the status line; an empty one is ignored.
+    void SetStatusText(const QString& text);
+    void LeaveRoom();
+    // Asks whether to exit; on yes logs out and ends.
+    void ExitClient();
+    void ClosePopup();
+    void CloseAvatarChoice();
+    // The window goes to the notification area. The caller has saved the
+    // window rectangle (SaveWindowRect) unless the window never showed.
+    void MinimizeToTray();
+    void RestoreFromTray(bool fromMenu = false);
+    void SaveWindowRect();
+    int LoadUserData();
+    int SaveUserData();
+
+    void OnCommand(int id);
+    void OnTimer(int id);
     // A message posted to the "Quillo" endpoint by another process.
     void OnEndpointMessage(int msg);
+    bool OnWindowMessage(int msg, quint64 wParam, qint64 lParam) override;
+
+    // Called by other windows.
+    void InviteUser(std::int32_t talkId, const std::string& nickname);
+    void RequestJoin(std::int32_t talkId, const std::string& nickname);
+    void SendRoomChatLine(const QString& text);
+
+    // ---- IServerEvents ----------------------------------------------------
+
+    bool IsEnteringRoom() const override { return m_bEnteringRoom; }
+    bool IsVoiceActive() const override { return m_bVoiceActive; }
+    void SetVoiceActive(bool active) override { m_bVoiceActive = active; }
+    void ClearWaitingForReply() override { m_bWaitingForReply = false; }
+    void StopRequestTimer() override;
+
+    void ShowAvatarChoice(std::uint8_t takenMask) override;
+    void AvatarTaken() override;
+    void UpdateTalkQueue(const TalkQueue& queue) override;
+    void SetSpeaker(int avatar, bool talking) override;
+    void SetSeatOccupancy(std::uint8_t takenMask) override;
+    void SetSeatNicknames(const std::array<std::string, kSeatCount>& nicknames) override;
+    void SetSeatAddresses(const std::array<std::string, kSeatCount>& addresses) override;
+    void UpdateSeatTooltips() override;
+    void ShowRoomChatLine(const std::string& line) override;
+    void RoomEntered() override;
+    void BusyNotice() override;
+    void RegistrationConfirmed(std::int32_t talkId) override;
+    void ForwardUserListUpdate(const UserListUpdate& update) override;
+    void InvitationReceived(std::int32_t inviterId, const std::string& nickname, const std::string& text) override;
+    void NoFreeRooms() override;
+    void JoinRequestReceived(std::int32_t requesterId, const std::string& nickname,
+                             const std::string& text) override;
+    void InvitationDeclined(std::int32_t declinerId, const std::string& reply) override;
+    void ConferenceFull() override;
+    void RequestAnswered() override;
+    void JoinRequestDeclined(std::int32_t declinerId, const std::string& reply) override;
+    void ServerRedirect(const std::string& address) override;
+    void AllServersBusy() override;
+    void ShowNotice(const std::string& text) override;
+    void PrivateMessageReceived(const std::string& nickname, const std::string& text,
+                                std::int32_t senderId) override;
+
+    // ---- State, for the secondary windows and for tests -----------------
 
     const CQuilloClientApp::Options& Options() const { return m_options; }
+    UserRecord& Record() { return m_record; }
+    const UserRecord& Record() const { return m_record; }
+    int StartupStage() const { return m_nStartupStage; }
+    bool IsInRoom() const { return m_bInRoom; }
+    bool IsWaitingForReply() const { return m_bWaitingForReply; }
+    void SetWaitingForReply(bool waiting) { m_bWaitingForReply = waiting; }
+    bool IsPopupOpen() const { return m_bPopupOpen; }
+    void SetPopupOpen(bool open) { m_bPopupOpen = open; }
+    // The invite/join popup now open (null: none); it follows the window.
+    void SetPopup(QWidget* popup);
+    QWidget* Popup() const { return m_pPopup; }
+    // Shows the window (restored from the tray or the task bar) and raises it.
+    void ShowAndRestore();
+    int MyAvatar() const { return m_nMyAvatar; }
+    QString StatusText() const { return m_strStatus; }
+    bool StatusBlack() const { return m_bStatusBlack; }
+    QString RedirectAddress() const { return m_strRedirect; }
+    QString MyRoomName() const { return m_strMyRoomName; }
+    QString WebBase() const { return m_strWebBase; }
+    QString WorkingDirectory() const { return m_strWorkingDir; }
+    int BannerPage() const { return m_nBannerPage; }
+    QUrl BannerUrl(int page) const;
+    bool IsHiddenInTray() const { return m_bHiddenInTray; }
+    bool IsAwaitingVoreId() const { return m_bAwaitingVoreId; }
+    QRect SavedWindowRect() const { return m_savedRect; }
+    int UnreadPrivate() const { return m_nUnreadPrivate; }
+
+    CTimerSet& Timers() { return m_timers; }
+    CKeepAlive& KeepAlive() { return m_keepAlive; }
+    CHotRegions& HotRegions() { return m_hotRegions; }
+    CDockingManager& Docking() { return m_docking; }
+    CBannerWindow* Banner() const { return m_pBanner; }
+    CThankYouDlg* WaitingDialog() const { return m_pWaiting; }
+    CThankYouDlg* ThankYouDialog() const { return m_pThankYou; }
+    CQuilloTrayIcon* MainTrayIcon() const { return m_pMainTray; }
+    CQuilloTrayIcon* MessageTrayIcon() const { return m_pMessageTray; }
+    CParloBitmapButton* Button(int id) const;
+    CTalkButton* TalkButton() const { return m_pTalkButton; }
+
+signals:
+    // The space bar went down or up for push-to-talk, from the window's own
+    // keys, the talk button, the banner or the online-users list.
+    void spaceKey(bool down);
+    // The room was left (LeaveRoom).
+    void roomLeft();
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 public slots:
     // Enter and Escape must not close the window.
     void accept() override {}
     void reject() override {}
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
+    void InitState();
+    void CreateButtons();
+    void PlaceNormally();
+    void ShowOnlineUsers();
+    void ToggleSoundDialog();
+    void OpenRoomTextChat(bool onlyWithVoice);
+    void OpenHelp();
+    void ShowAbout();
+    void BackToLobby();
+    void AdvanceStage(int stage);
+    void OnKeepAliveTick();
+    void OnRedirectTimer();
+    void OnVoiceFallback();
+    void OnAvatarDeadline();
+    void OnAvatarChosen(int seat);
+    void OnSoundTalk(quint64 wParam, qint64 lParam);
+    void OnTrayNotify(int iconId, int mouseEvent);
+    void BlinkMessageTray();
+    void NextBannerPage();
+    void OnSpaceDown();
+    void OnSpaceUp();
+    void OnLeftButtonDown(QPoint p);
+    void OnLeftButtonUp(QPoint p);
+    void CheckScreenWidth();
+    void DestroyDocked(CDockingManager::Child child);
+    void ShowMessage(const QString& text);
+
     CQuilloClientApp::Options m_options;
+    QString m_strWebBase;
+    QString m_strWorkingDir;
+
+    // Identity.
+    UserRecord m_record;
+
+    // State flags.
+    bool m_bInRoom = false;
+    bool m_bWaitingForReply = false;
+    bool m_bPopupOpen = false;
+    bool m_bEnteringRoom = false;
+    bool m_bVoiceActive = false;
+    int m_nStartupStage = 1;
+    int m_nMyAvatar = -1;
+    std::uint8_t m_nChoiceMask = 0;  // the seats taken when the avatar choice opened
+    QString m_strRedirect;
+    QString m_strMyRoomName;
+
+    // Status line.
+    QString m_strStatus;
+    bool m_bStatusBlack = true;
+
+    // Private messages (shared with the messenger and the tray).
+    int m_nUnreadPrivate = 0;
+    bool m_bOpenedFromTray = false;
+    bool m_bMarkingUnread = false;
+    bool m_bRevealUnread = false;
+    int m_nBlinkPhase = 1;
+    QString m_strLastSenderNick;
+    std::int32_t m_nLastSenderId = 0;
+
+    // The run.
+    bool m_bEnded = false;
+    int m_nResult = 0;
+    QEventLoop* m_pLoop = nullptr;
+    bool m_bHiddenInTray = false;
+    bool m_bAwaitingVoreId = false;  // registered, no Vore ID yet: out of sight
+    QRect m_savedRect;
+    int m_nLastScreenWidth = 0;
+
+    // Mouse.
+    bool m_bDragging = false;
+    QPoint m_dragOffset;
+
+    // Timers, keep-alive, hot regions, docking.
+    CTimerSet m_timers;
+    CKeepAlive m_keepAlive;
+    CHotRegions m_hotRegions;
+    CDockingManager m_docking;
+
+    // Child windows.
+    CBannerWindow* m_pBanner = nullptr;
+    int m_nBannerPage = 1;
+    QPointer<CThankYouDlg> m_pWaiting;
+    CThankYouDlg* m_pThankYou = nullptr;
+    CQuilloTrayIcon* m_pMainTray = nullptr;
+    CQuilloTrayIcon* m_pMessageTray = nullptr;
+    std::array<CParloBitmapButton*, 4> m_buttons{};
+    CTalkButton* m_pTalkButton = nullptr;
+    QPointer<QWidget> m_pPopup;       // the invite/join popup
+    QPointer<QWidget> m_pMessenger;   // the private messenger
+
+    QFont m_boldFont;
 };
 
 // The main window for the whole run, for the protocol layer.

@@ -1,0 +1,27 @@
+// The shell's widget tests run on the offscreen platform, silent.
+#include "CWaveSound.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform says so for every shaped or raised window.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    g_previousHandler = qInstallMessageHandler(QuietMessages);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QUILLO_NO_SOUND", "1");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    CWaveSound::SetOutputEnabled(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
