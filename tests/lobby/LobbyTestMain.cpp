@@ -1,0 +1,29 @@
+// Lobby tests run on the offscreen platform with simulated input, without
+// sound, with named endpoints in a directory of their own.
+#include "CWaveSound.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform says so for every shaped or raised window.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    g_previousHandler = qInstallMessageHandler(QuietMessages);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir endpoints;
+    qputenv("QUILLO_ENDPOINT_DIR", endpoints.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    CWaveSound::SetOutputEnabled(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
