@@ -114,35 +114,54 @@ int CConnection::SendText(std::string_view text) {
     return 0;
 }
 
+void CConnection::TakeArrivedBytes() {
+    if (!m_bReading) return;
+    while (m_pSocket->bytesAvailable() > 0) {
+        QByteArray chunk = m_pSocket->read(kReadChunk);
+        if (chunk.isEmpty()) break;
+        m_decoder.Feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
+    }
+    CMsg msg;
+    while (m_decoder.Next(msg))
+        for (std::string& text : msg.m_lstTexts) m_pending.push_back(std::move(text));
+    if (m_decoder.Malformed()) {
+        // The stream can no longer be trusted: read nothing more on this
+        // link; what came whole before it still counts.
+        m_bReading = false;
+        m_pSocket->disconnect(this);
+    }
+}
+
 void CConnection::ReadMessages() {
-    if (!m_pSocket || !m_bReading) return;
+    if (!m_pSocket) return;
     QPointer<CConnection> self(this);
     ++m_nReadDepth;
     // Handlers may run nested event loops (message boxes), during which the
     // socket does not notify again; so go on until nothing is left unread.
-    while (self && m_bReading && m_pSocket) {
-        while (m_pSocket->bytesAvailable() > 0) {
-            QByteArray chunk = m_pSocket->read(kReadChunk);
-            if (chunk.isEmpty()) break;
-            m_decoder.Feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
-        }
-        CMsg msg;
-        bool any = false;
-        while (self && m_bReading && m_decoder.Next(msg)) {
-            any = true;
-            const TextHandler& handler = m_handler ? m_handler : DefaultHandler();
-            for (const std::string& text : msg.m_lstTexts) {
-                if (handler) handler(text);
-                if (!self || !m_bReading) break;
+    std::size_t handed = 0;
+    for (;;) {
+        TakeArrivedBytes();
+        if (m_pending.empty()) break;
+        if (handed == kDispatchSlice) {
+            // The rest follows on the next pass of the event loop, in order.
+            if (!m_bContinuationQueued) {
+                m_bContinuationQueued = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_bContinuationQueued = false;
+                        ReadMessages();
+                    },
+                    Qt::QueuedConnection);
             }
+            break;
         }
-        if (!self) return;
-        if (m_decoder.Malformed()) {
-            // The stream can no longer be trusted: read nothing more on this link.
-            m_bReading = false;
-            if (m_pSocket) m_pSocket->disconnect(this);
-        }
-        if (!any && (!m_pSocket || m_pSocket->bytesAvailable() == 0)) break;
+        std::string text = std::move(m_pending.front());
+        m_pending.pop_front();
+        ++handed;
+        const TextHandler& handler = m_handler ? m_handler : DefaultHandler();
+        if (handler) handler(text);
+        if (!self) return;  // a handler deleted this link
     }
-    if (self) --m_nReadDepth;
+    --m_nReadDepth;
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,12 +34,17 @@ public:
     // Up to three tries.
     int SendText(std::string_view text);
 
-    // Reads and dispatches every whole message that has arrived.
+    // Reads and dispatches every whole message that has arrived. A large
+    // batch is handed on in slices, the rest a moment later in the same
+    // order, so that the window never freezes behind a lobby of thousands.
     void ReadMessages();
+
+    // Texts handed on per pass of the event loop.
+    static constexpr std::size_t kDispatchSlice = 1000;
 
     bool IsConnected() const { return m_bConnected; }
     void SetConnected(bool connected) { m_bConnected = connected; }
-    bool IsReading() const { return !m_decoder.Malformed() && m_bReading; }
+    bool IsReading() const { return m_bReading; }
     QTcpSocket* Socket() const { return m_pSocket; }
 
     // Process-wide settings: the handler for connections made without one,
@@ -56,12 +62,17 @@ protected:
     virtual bool WriteOnce(const std::string& bytes);
 
 private:
+    // Decodes what the socket holds into m_pending.
+    void TakeArrivedBytes();
+
     QTcpSocket* m_pSocket = nullptr;
     CMsgDecoder m_decoder;
+    std::deque<std::string> m_pending;  // decoded, not yet handed on
     TextHandler m_handler;
     bool m_bConnected = false;
     bool m_bReading = true;
     int m_nReadDepth = 0;
+    bool m_bContinuationQueued = false;
 };
 
 // The two process-wide links: the lobby (main) server and the room server.

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,31 @@ TEST(CConnection, TwoMessagesInOneSegmentAreDispatchedInOrder) {
     server.Send(Wire({"61^1^", "61^2^"}) + Wire({"69^1^"}));
     ASSERT_TRUE(WaitFor([&] { return rec.texts.size() == 3; }));
     EXPECT_EQ(rec.texts, (std::vector<std::string>{"61^1^", "61^2^", "69^1^"}));
+}
+
+TEST(CConnection, ALargeBatchIsHandedOnInSlicesInOrder) {
+    Server server;
+    std::vector<std::string> texts;
+    bool loopRan = false;
+    std::size_t seenWhenLoopRan = 0;
+    CConnection conn([&](const std::string& t) {
+        if (texts.empty()) QTimer::singleShot(0, [&] {
+            loopRan = true;
+            seenWhenLoopRan = texts.size();
+        });
+        texts.push_back(t);
+    });
+    ASSERT_EQ(conn.Open("127.0.0.1", server.PortBase()), 1);
+    ASSERT_NE(server.Accept(), nullptr);
+    std::vector<std::string> batch;
+    for (int i = 0; i < 2500; ++i) batch.push_back("61^" + std::to_string(i) + "^");
+    server.Send(Wire(batch));
+    ASSERT_TRUE(WaitFor([&] { return texts.size() == batch.size(); }));
+    EXPECT_EQ(texts, batch);
+    // The window got its turn between slices, not only after the whole batch.
+    ASSERT_TRUE(loopRan);
+    EXPECT_LT(seenWhenLoopRan, batch.size());
+    EXPECT_GE(seenWhenLoopRan, CConnection::kDispatchSlice);
 }
 
 TEST(CConnection, MessageSplitAcrossSegmentsIsDispatchedOnceAfterTheRest) {
