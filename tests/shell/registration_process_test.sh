@@ -50,7 +50,7 @@ wait_for 100 grep -q READY "$work/server.out" || { echo "SKIP: parlo-server coul
 
 mkdir -p "$work/client" "$work/endpoints"
 start_client() {
-  ( cd "$work/client" && QUILLO_ENDPOINT_DIR="$work/endpoints" QUILLO_NO_SOUND=1 \
+  ( cd "$work/client" && QT_QPA_PLATFORM=xcb QUILLO_ENDPOINT_DIR="$work/endpoints" QUILLO_NO_SOUND=1 \
       exec "$quillo" --server "$host" --bind "$client_addr" ) >"$work/client$1.log" 2>&1 &
   client_pid=$!
   pids+=($client_pid)
