@@ -68,7 +68,7 @@ void CTextChatDlg::Close() {
     m_bClosed = true;
     m_timers.KillAll();
     hide();
-    PostWindowMessage(m_pCloseTarget, WM_CHAT_DIALOG_CLOSED, 0, 0);
+    PostWindowMessage(m_pCloseTarget, WM_CLIENT_CHAT_CLOSED, 0, 0);
 }
 
 int CTextChatDlg::ButtonAt(QPoint p) {

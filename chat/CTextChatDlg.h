@@ -3,7 +3,7 @@
 // and a Close tab. Lines typed here go to everybody in the room through the
 // host; lines from the room are added with AddChatLine.
 //
-// Closing hides the window and posts WM_CHAT_DIALOG_CLOSED to the window
+// Closing hides the window and posts WM_CLIENT_CHAT_CLOSED to the window
 // that owns the chat (by default the dialog's parent), which then destroys
 // the dialog.
 #pragma once

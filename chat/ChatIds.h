@@ -28,7 +28,7 @@ constexpr int IDB_CHAT_DISPLAY_BACKGROUND = 406;  // 338 x 55
 
 // The message the dialog posts to the window that owns it when it closes
 // (no parameters).
-constexpr int WM_CHAT_DIALOG_CLOSED = 604;
+constexpr int WM_CLIENT_CHAT_CLOSED = 604;
 
 // Timer of the dialog: scrolling while an arrow is held.
 constexpr int TIMER_CHAT_SCROLL = 102;

@@ -1,6 +1,7 @@
 #include "CQuilloClientDlg.h"
 
 #include "CBannerWindow.h"
+#include "CChatFont.h"
 #include "CConnection.h"
 #include "CHLinkCtrl.h"
 #include "CInputPrivateDataDlg.h"
@@ -16,16 +17,22 @@
 #include "CUserDataFile.h"
 #include "CWaveSound.h"
 #include "CWireText.h"
+#include "ChatIds.h"
 #include "OutgoingRequests.h"
 #include "PlatformIds.h"
+#include "RoomIds.h"
 #include "SeatMap.h"
 #include "ShellIds.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -36,24 +43,13 @@ namespace {
 // The four cards of the lobby picture that the start-up stages walk through.
 constexpr QRect kStageCards[3] = {{52, 174, 150, 160}, {213, 174, 150, 160}, {374, 174, 150, 160}};
 
-// The button row, left to right: id, x, tooltip, bitmaps up, down, disabled.
-struct ButtonDef {
-    int id;
-    int x;
-    const char* tip;
-    int up, down, disabled;
-};
-constexpr ButtonDef kButtonRow[4] = {
-    {IDC_BACK_TO_LOBBY, 395, "Back to lobby", IDB_BACK_UP, IDB_BACK_DOWN, IDB_BACK_DISABLED},
-    {IDC_USERS_BUTTON, 429, "Parloers dialog", IDB_USERS_UP, IDB_USERS_DOWN, IDB_USERS_DISABLED},
-    {IDC_SOUND_BUTTON, 463, "Sound dialog", IDB_SOUND_UP, IDB_SOUND_DOWN, IDB_SOUND_DISABLED},
-    {IDC_HELP_BUTTON, 497, "Help", IDB_HELP_UP, IDB_HELP_DOWN, IDB_HELP_DISABLED},
-};
-constexpr int kButtonRowY = 398;
-constexpr QSize kButtonSize{29, 30};
-constexpr QRect kTalkButtonRect{50, 361, 4, 3};
-
 constexpr int kMaxMyRoomName = 19;
+
+// The longest texts the status line shows; the status font is made narrow
+// enough for them, since only the status rectangle is repainted.
+constexpr const char* kLongestStatusTexts[] = {kStatusPressToSpeak, kStatusWaitForGreen,
+                                               "Connecting to server.Please wait", "Please select your avatar",
+                                               kStatusTextOnly};
 
 QString Wire(const std::string& text) { return CWireText::ToQString(text); }
 
@@ -76,8 +72,9 @@ CQuilloClientDlg::CQuilloClientDlg(const CQuilloClientApp::Options& options, QWi
 
 CQuilloClientDlg::~CQuilloClientDlg() {
     m_timers.KillAll();
+    // The room chat is the room view's, which deletes it.
     for (int child = 0; child < CDockingManager::kChildCount; ++child)
-        delete m_docking.Window(static_cast<CDockingManager::Child>(child));
+        if (child != CDockingManager::TextChat) delete m_docking.Window(static_cast<CDockingManager::Child>(child));
     delete m_pPopup;
     delete m_pMessenger;
     delete m_pWaiting;
@@ -117,9 +114,7 @@ bool CQuilloClientDlg::OnInitDialog() {
     m_timers.Set(TIMER_STATUS_BLINK, kStatusBlinkMs);
     m_timers.Set(TIMER_BANNER, kBannerMs);
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
-    m_boldFont = QFont(QStringLiteral("Arial"));
-    m_boldFont.setPixelSize(12);
-    m_boldFont.setBold(true);
+    MakeStatusFont();
 
     // 5. The connection state.
     InitState();
@@ -162,8 +157,9 @@ bool CQuilloClientDlg::OnInitDialog() {
         m_pWaiting->ShowModeless();
     }
 
-    // 11. The button row and the tray.
-    CreateButtons();
+    // 11. The button row, the talk button and the seat tooltips (the room
+    //     view's), and the tray.
+    m_room.Attach(this);
     m_pMainTray = new CQuilloTrayIcon(IDI_MAIN_TRAY, IDR_TRAY_MENU, 0, this);
     m_pMessageTray = new CQuilloTrayIcon(IDI_MESSAGE_TRAY_1, IDR_TRAY_MENU, 0, this);
 
@@ -176,8 +172,7 @@ bool CQuilloClientDlg::OnInitDialog() {
     m_timers.Set(TIMER_TRAY_BLINK, kTrayBlinkMs);
     m_pMessageTray->SetTargetWindow(this, WM_TRAY_NOTIFY);
 
-    // 14. The seat tooltips.
-    //     -> hosted by the room view (seats and push-to-talk).
+    // 14. The seat tooltips watch the window since step 11.
 
     // 15. The splash stays on top while it lasts.
     if (CMySplashWnd* splash = CMySplashWnd::Current()) splash->raise();
@@ -197,12 +192,29 @@ bool CQuilloClientDlg::OnInitDialog() {
 void CQuilloClientDlg::InitState() {
     m_bInRoom = m_bWaitingForReply = m_bPopupOpen = m_bEnteringRoom = m_bVoiceActive = false;
     m_nStartupStage = 1;
-    m_nMyAvatar = -1;
     m_strStatus.clear();
     m_bStatusBlack = true;
     m_keepAlive.Reset();
     m_hotRegions.Reset();
-    //  -> the room view starts with the speaking avatar -1 and all seats empty.
+    // The room view starts with no avatar of ours, nobody speaking and every
+    // seat empty.
+}
+
+void CQuilloClientDlg::MakeStatusFont() {
+    m_boldFont = CChatFont::Make(QString::fromLatin1(kBoldFontFace), kBoldFontHeight, kBoldFontWidth, kBoldFontWeight);
+    // Where the face stands in for Arial, its glyphs may still be wider than
+    // the status line allows: narrow it until the longest text fits, as
+    // only the status rectangle is repainted when the text changes.
+    const int room = kStatusRect.right() - kStatusPos.x();
+    auto widest = [this] {
+        const QFontMetrics metrics(m_boldFont);
+        int width = 0;
+        for (const char* text : kLongestStatusTexts)
+            width = std::max(width, metrics.horizontalAdvance(QString::fromLatin1(text)));
+        return width;
+    };
+    int stretch = m_boldFont.stretch() > 0 ? m_boldFont.stretch() : 100;
+    while (widest() > room && stretch > 50) m_boldFont.setStretch(stretch -= 2);
 }
 
 void CQuilloClientDlg::PlaceNormally() {
@@ -212,38 +224,13 @@ void CQuilloClientDlg::PlaceNormally() {
     move(screen.x() + (screen.width() - 468) / 2, screen.y() + (screen.height() - kWindowSize.height()) / 2);
 }
 
-void CQuilloClientDlg::CreateButtons() {
-    for (std::size_t i = 0; i < std::size(kButtonRow); ++i) {
-        const ButtonDef& def = kButtonRow[i];
-        auto* button = new CParloBitmapButton(this);
-        button->Create(QRect(QPoint(def.x, kButtonRowY), kButtonSize), this, def.id);
-        button->LoadBitmaps(def.up, def.down, 0, def.disabled);
-        button->setToolTip(QString::fromLatin1(def.tip));
-        button->setFocusPolicy(Qt::NoFocus);
-        const int id = def.id;
-        connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
-        m_buttons[i] = button;
-    }
-    Button(IDC_BACK_TO_LOBBY)->setEnabled(false);
-
-    m_pTalkButton = new CTalkButton(this);
-    m_pTalkButton->Create(kTalkButtonRect, this, IDC_TALK_BUTTON);
-    m_pTalkButton->LoadBitmaps(IDB_TALK_BUTTON, IDB_TALK_BUTTON, IDB_TALK_BUTTON, IDB_TALK_BUTTON);
-    m_pTalkButton->setToolTip(QStringLiteral("Microphone"));
-    m_pTalkButton->setEnabled(false);
-}
-
-CParloBitmapButton* CQuilloClientDlg::Button(int id) const {
-    for (CParloBitmapButton* button : m_buttons)
-        if (button && button->ControlId() == id) return button;
-    return nullptr;
-}
-
 void CQuilloClientDlg::EndDialog(int result) {
     if (m_bEnded) return;
     m_bEnded = true;
     m_nResult = result;
     m_timers.KillAll();
+    // The room's timers too: no fallback box or turn may come after the end.
+    m_room.Timers()->KillAll();
     // Nothing may keep the program waiting once it ends: boxes and the
     // thank-you dialog still up are closed (a question counts as No).
     while (g_pCurrentYesNoBox) g_pCurrentYesNoBox->AnswerNo();
@@ -359,7 +346,7 @@ void CQuilloClientDlg::CheckScreenWidth() {
         m_docking.ResetAll();
         DestroyDocked(CDockingManager::AvatarSelect);
         DestroyDocked(CDockingManager::Sound);
-        //  -> the room view forgets the queue positions it draws.
+        m_room.OnScreenWidthChanged();
     }
     m_nLastScreenWidth = width;
 }
@@ -367,10 +354,13 @@ void CQuilloClientDlg::CheckScreenWidth() {
 void CQuilloClientDlg::paintEvent(QPaintEvent*) {
     CheckScreenWidth();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, CSkin::Pixmap(m_bInRoom ? IDB_MAIN_ROOM : IDB_MAIN_LOBBY));
-    if (m_bInRoom) {
-        //  -> the room view draws the seats, the name labels and the light.
-    } else if (m_nStartupStage >= 1 && m_nStartupStage <= 3) {
+    if (m_room.IsShown()) {
+        // The room picture, the seats, the name labels and the light.
+        m_room.Paint(painter);
+    } else {
+        painter.drawPixmap(0, 0, CSkin::Pixmap(IDB_MAIN_LOBBY));
+    }
+    if (!m_room.IsShown() && m_nStartupStage >= 1 && m_nStartupStage <= 3) {
         // The step the user is at stands out.
         const QRect card = kStageCards[m_nStartupStage - 1].adjusted(-3, -3, 3, 3);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -382,7 +372,13 @@ void CQuilloClientDlg::paintEvent(QPaintEvent*) {
     painter.setFont(m_boldFont);
     const int ascent = painter.fontMetrics().ascent();
     painter.setPen(m_bStatusBlack ? Qt::black : Qt::red);
-    painter.drawText(kStatusPos + QPoint(0, ascent), m_strStatus);
+    {
+        // What runs past the status rectangle would never be repainted.
+        painter.save();
+        painter.setClipRect(kStatusRect);
+        painter.drawText(kStatusPos + QPoint(0, ascent), m_strStatus);
+        painter.restore();
+    }
     painter.setPen(Qt::black);
     painter.drawText(kVoreIdPos + QPoint(0, ascent), QString::number(m_record.TalkId));
 }
@@ -403,9 +399,6 @@ void CQuilloClientDlg::focusInEvent(QFocusEvent* e) {
 
 void CQuilloClientDlg::OnTimer(int id) {
     switch (id) {
-    case TIMER_SPEAKING:
-        //  -> hosted by the room view: the speaking animation.
-        break;
     case TIMER_STAGE_2:
         m_timers.Kill(TIMER_STAGE_2);
         m_timers.Set(TIMER_STAGE_3, kStage3Ms);
@@ -437,10 +430,6 @@ void CQuilloClientDlg::OnTimer(int id) {
         m_timers.Kill(TIMER_POPUP);
         //  -> hosted by the invitation controller: an arrived request expired.
         break;
-    case TIMER_VOICE_FALLBACK:
-        m_timers.Kill(TIMER_VOICE_FALLBACK);
-        OnVoiceFallback();
-        break;
     case TIMER_BANNER:
         NextBannerPage();
         break;
@@ -451,10 +440,6 @@ void CQuilloClientDlg::OnTimer(int id) {
     case TIMER_REDIRECT:
         m_timers.Kill(TIMER_REDIRECT);
         OnRedirectTimer();
-        break;
-    case TIMER_TURN:
-        m_timers.Kill(TIMER_TURN);
-        //  -> hosted by the room view: the turn expired.
         break;
     case TIMER_TRAY_BLINK:
         BlinkMessageTray();
@@ -473,8 +458,8 @@ void CQuilloClientDlg::NextBannerPage() {
     if (m_pBanner) m_pBanner->Navigate(BannerUrl(m_nBannerPage));
     // The keyboard goes back to the talk button (or, while it is disabled,
     // to the window itself), so that the space bar works again.
-    if (m_pTalkButton && m_pTalkButton->isEnabled())
-        m_pTalkButton->setFocus();
+    if (TalkButton() && TalkButton()->isEnabled())
+        m_room.FocusTalkButton();
     else
         setFocus();
 }
@@ -486,17 +471,17 @@ void CQuilloClientDlg::OnCommand(int id) {
     switch (id) {
     case ID_SHOW_ONLINE_USERS: ShowOnlineUsers(); break;
     case ID_SOUND_DIALOG: ToggleSoundDialog(); break;
-    case ID_ROOM_TEXT_CHAT: OpenRoomTextChat(true); break;
+    case ID_ROOM_TEXT_CHAT: m_room.OpenRoomChat(); break;
     case ID_EXIT_REGION: ExitClient(); break;
-    case IDC_BACK_TO_LOBBY: BackToLobby(); break;
-    case IDC_SOUND_BUTTON: ToggleSoundDialog(); break;
-    case IDC_USERS_BUTTON:
+    case RoomButton::BackToLobby: m_room.BackToLobby(); break;
+    case RoomButton::Sound: ToggleSoundDialog(); break;
+    case RoomButton::Users:
         if (m_docking.IsShown(CDockingManager::OnlineUsers))
             m_docking.Hide(CDockingManager::OnlineUsers);
         else
             ShowOnlineUsers();
         break;
-    case IDC_HELP_BUTTON: OpenHelp(); break;
+    case RoomButton::Help: OpenHelp(); break;
     case ID_TRAY_RESTORE: RestoreFromTray(true); break;
     case ID_TRAY_EXIT: ExitClient(); break;
     case ID_APP_ABOUT: ShowAbout(); break;
@@ -515,17 +500,19 @@ bool CQuilloClientDlg::OnWindowMessage(int msg, quint64 wParam, qint64 lParam) {
     case WM_CLOSE: ExitClient(); return true;
     case WM_BRING_TO_FRONT: OnEndpointMessage(msg); return true;
     case WM_CLIENT_AVATAR_CHOSEN: OnAvatarChosen(static_cast<int>(wParam)); return true;
-    case WM_CLIENT_SOUND_TALK: OnSoundTalk(wParam, lParam); return true;
+    case WM_CLIENT_SOUND_TALK: m_room.SoundDialogTalk(wParam, lParam); return true;
     case WM_CLIENT_SOUND_CLOSED: DestroyDocked(CDockingManager::Sound); return true;
     case WM_CLIENT_USERS_CLOSED: m_docking.Hide(CDockingManager::OnlineUsers); return true;
-    case WM_CLIENT_CHAT_CLOSED: DestroyDocked(CDockingManager::TextChat); return true;
+    // The room chat tells the room view, which owns it; the message may
+    // also come here.
+    case WM_CLIENT_CHAT_CLOSED: return m_room.OnWindowMessage(msg, wParam, lParam);
     case WM_CLIENT_POPUP_NO:
     case WM_CLIENT_POPUP_YES:
         if (!m_pPopup) return true;  // no popup, nothing to answer
         //  -> hosted by the invitation controller: the popup's answer.
         return true;
-    case WM_CLIENT_KEY_DOWN: OnSpaceDown(); return true;
-    case WM_CLIENT_KEY_UP: OnSpaceUp(); return true;
+    case WM_CLIENT_KEY_DOWN: m_room.OnSpaceDown(); return true;
+    case WM_CLIENT_KEY_UP: m_room.OnSpaceUp(); return true;
     case WM_TRAY_NOTIFY: OnTrayNotify(static_cast<int>(wParam), static_cast<int>(lParam)); return true;
     default: return false;
     }
@@ -555,14 +542,6 @@ void CQuilloClientDlg::ToggleSoundDialog() {
     ShowMessage(QStringLiteral("Sound control is not supported on this computer system."));
 }
 
-void CQuilloClientDlg::OpenRoomTextChat(bool onlyWithVoice) {
-    if (onlyWithVoice && !m_bVoiceActive) return;
-    if (m_docking.IsShown(CDockingManager::TextChat)) return;
-    //  -> hosted by the room text chat (chat/CTextChatDlg): create it, attach
-    //     it (CDockingManager::TextChat), play "popupSound", show it docked and
-    //     raise the button tooltips above it.
-}
-
 void CQuilloClientDlg::DestroyDocked(CDockingManager::Child child) {
     QWidget* window = m_docking.Window(child);
     m_docking.Detach(child);
@@ -586,28 +565,29 @@ void CQuilloClientDlg::ShowAbout() {
 }
 
 // ---------------------------------------------------------------------------
-// Rooms
+// Rooms: the seats, push-to-talk and the room chat are the room view's.
 
 void CQuilloClientDlg::ShowAvatarChoice(std::uint8_t takenMask) {
-    //  -> the room view updates its seat map from takenMask.
-    m_nChoiceMask = takenMask;
+    m_room.ShowAvatarChoiceSeats(takenMask);
     m_nStartupStage = 4;
     SetStatusText(QStringLiteral("Please select your avatar"));
     update();
     //  -> hosted by the avatar selection (lobby/CAvatarsSelect): when it is
-    //     open, pass it the four seat-free flags; otherwise play
-    //     "popupSound", create it, attach it (CDockingManager::AvatarSelect),
-    //     show it docked, pass it the seat-free flags and the user's gender,
-    //     and start TIMER_AVATAR_DEADLINE (kAvatarDeadlineMs).
+    //     open, pass it the four seat-free flags (m_room.FreeSeats());
+    //     otherwise play "popupSound", create it, attach it
+    //     (CDockingManager::AvatarSelect), show it docked, pass it the
+    //     seat-free flags and the user's gender, and start
+    //     TIMER_AVATAR_DEADLINE (kAvatarDeadlineMs).
 }
 
 void CQuilloClientDlg::OnAvatarChosen(int seat) {
     if (seat < 1 || seat > kSeatCount) return;
-    m_nMyAvatar = seat + (m_record.Gender != 0 ? kSeatCount : 0);
+    const int avatar = seat + (m_record.Gender != 0 ? kSeatCount : 0);
     m_bEnteringRoom = true;
     m_timers.Kill(TIMER_AVATAR_DEADLINE);
-    m_timers.Set(TIMER_VOICE_FALLBACK, kVoiceFallbackMs);
-    SendChooseAvatar(m_nMyAvatar, m_record);
+    // Ours from now on; the room view arms the voice fallback (timer 110).
+    m_room.AvatarChosen(avatar);
+    SendChooseAvatar(avatar, m_record);
     SetStatusText(QStringLiteral("Connecting to server.Please wait"));
     CloseAvatarChoice();
 }
@@ -630,42 +610,13 @@ void CQuilloClientDlg::CloseAvatarChoice() {
     DestroyDocked(CDockingManager::AvatarSelect);
 }
 
-void CQuilloClientDlg::RoomEntered() {
-    if (CParloBitmapButton* back = Button(IDC_BACK_TO_LOBBY)) back->setEnabled(true);
-    m_timers.Kill(TIMER_VOICE_FALLBACK);
-    if (m_pTalkButton) m_pTalkButton->setEnabled(true);
-    m_bInRoom = true;
-    //  -> the room view: NeedRequest = 1, the light idle.
-    SetStatusText(QStringLiteral("Press on the space bar to speak"));
-    update();
-}
+void CQuilloClientDlg::RoomEntered() { m_room.RoomEntered(); }
 
-void CQuilloClientDlg::OnVoiceFallback() {
-    CWaveSound::PlayWave(QStringLiteral("declineSound"));
-    m_bInRoom = true;
-    //  -> the room view: NeedRequest = 1, the light idle.
-    SetStatusText(QStringLiteral("You can only use text chat"));
-    update();
-    ShowMessage(
-        QStringLiteral("Connection to the audio server\nwas not established.\nPlease try again later.\n(You can still "
-                       "use the text chat.)"));
-    if (m_bEnded) return;
-    // The talk button stays disabled: there is no voice.
-    if (CParloBitmapButton* back = Button(IDC_BACK_TO_LOBBY)) back->setEnabled(true);
-}
-
-void CQuilloClientDlg::BackToLobby() {
-    CParloBitmapButton* back = Button(IDC_BACK_TO_LOBBY);
-    if (back) back->setEnabled(false);
-    if (m_pTalkButton) m_pTalkButton->setEnabled(false);
-    CMessageDlgYesNo question(QStringLiteral("Are you sure you want to go back to the lobby?"), this);
-    if (question.Show() == 1) {
-        if (m_bEnded) return;
-        m_timers.Kill(TIMER_VOICE_FALLBACK);
-        LeaveRoom();
-    } else if (back && !m_bEnded) {
-        back->setEnabled(true);
-    }
+void CQuilloClientDlg::SetInRoom(bool inRoom) {
+    m_bInRoom = inRoom;
+    // In the room (voice or the text-only fallback), the entry request is
+    // no longer outstanding: seat maps are taken again.
+    if (inRoom) m_bEnteringRoom = false;
 }
 
 void CQuilloClientDlg::LeaveRoom() {
@@ -679,62 +630,69 @@ void CQuilloClientDlg::LeaveRoom() {
     m_bWaitingForReply = false;
     m_bPopupOpen = false;
     m_bVoiceActive = false;
-    m_nMyAvatar = -1;
     m_nStartupStage = 1;
     m_timers.Kill(TIMER_AVATAR_DEADLINE);
-    if (CParloBitmapButton* back = Button(IDC_BACK_TO_LOBBY)) back->setEnabled(false);
-    DestroyDocked(CDockingManager::TextChat);
+    // The buttons, the room timers, the room chat and the seats.
+    m_room.OnLeaveRoom();
+    m_docking.Detach(CDockingManager::TextChat);
     DestroyDocked(CDockingManager::AvatarSelect);
     emit roomLeft();
     update();
 }
 
-void CQuilloClientDlg::OnSoundTalk(quint64 wParam, qint64 lParam) {
-    // The sound panel's own talk switch: the light and the animation stay.
-    if (wParam == 1) SendTalkStart(m_nMyAvatar);
-    if (lParam == 1) SendTalkStop(m_nMyAvatar);
+void CQuilloClientDlg::UpdateTalkQueue(const TalkQueue& queue) { m_room.UpdateTalkQueue(queue); }
+
+void CQuilloClientDlg::SetSpeaker(int avatar, bool talking) { m_room.SetSpeaker(avatar, talking); }
+
+void CQuilloClientDlg::SetSeatOccupancy(std::uint8_t takenMask) { m_room.SetSeatOccupancy(takenMask); }
+
+void CQuilloClientDlg::SetSeatNicknames(const std::array<std::string, kSeatCount>& nicknames) {
+    m_room.SetSeatNicknames(nicknames);
 }
 
-void CQuilloClientDlg::UpdateTalkQueue(const TalkQueue&) {
-    //  -> hosted by the room view: queue display, light, turn timer (TIMER_TURN).
+void CQuilloClientDlg::SetSeatAddresses(const std::array<std::string, kSeatCount>& addresses) {
+    m_room.SetSeatAddresses(addresses);
 }
 
-void CQuilloClientDlg::SetSpeaker(int, bool) {
-    //  -> hosted by the room view: the speaking avatar and its animation (TIMER_SPEAKING).
+void CQuilloClientDlg::UpdateSeatTooltips() { m_room.UpdateSeatTooltips(); }
+
+void CQuilloClientDlg::ShowRoomChatLine(const std::string& line) { m_room.ShowRoomChatLine(line); }
+
+void CQuilloClientDlg::SendRoomChatLine(const QString& text) { m_room.SendRoomChatLine(text); }
+
+QString CQuilloClientDlg::MyNickname() const {
+    return CWireText::FromField(m_record.Nickname, sizeof m_record.Nickname);
 }
 
-void CQuilloClientDlg::SetSeatOccupancy(std::uint8_t) {
-    //  -> hosted by the room view: the seats taken.
+std::optional<UserRecord> CQuilloClientDlg::FindUserByAddressAndNick(const QString&, const QString&) const {
+    //  -> hosted by the online-users window (lobby/COnLineDlg):
+    //     FindUserByAddressAndNick(address, nickname). Without it no seat
+    //     has a tooltip.
+    return std::nullopt;
 }
 
-void CQuilloClientDlg::SetSeatNicknames(const std::array<std::string, kSeatCount>&) {
-    //  -> hosted by the room view: the seats' nicknames.
+bool CQuilloClientDlg::AskYesNo(const QString& text) {
+    CMessageDlgYesNo question(text, this);
+    return question.Show() == 1 && !m_bEnded;
 }
 
-void CQuilloClientDlg::SetSeatAddresses(const std::array<std::string, kSeatCount>&) {
-    //  -> hosted by the room view: the seats' addresses (file drops).
+void CQuilloClientDlg::PlaceRoomChat(QWidget* dialog) {
+    m_docking.Attach(CDockingManager::TextChat, dialog);
+    m_docking.Show(CDockingManager::TextChat, pos());
 }
 
-void CQuilloClientDlg::UpdateSeatTooltips() {
-    //  -> hosted by the room view, with the online-users window's FindUserByAddressAndNick.
+void CQuilloClientDlg::RoomChatClosed() { m_docking.Detach(CDockingManager::TextChat); }
+
+bool CQuilloClientDlg::HasFileTransferListener() const {
+    //  -> hosted by the file transfer (transfer/): whether the listener on
+    //     port 1905 was created.
+    return false;
 }
 
-void CQuilloClientDlg::OnSpaceDown() {
-    //  -> the room view's push-to-talk listens to spaceKey().
-    emit spaceKey(true);
-}
-
-void CQuilloClientDlg::OnSpaceUp() { emit spaceKey(false); }
-
-void CQuilloClientDlg::ShowRoomChatLine(const std::string&) {
-    //  -> hosted by the room text chat: open it if needed (without the voice
-    //     condition) and append the line.
-}
-
-void CQuilloClientDlg::SendRoomChatLine(const QString& text) {
-    const QString line = CWireText::FromField(m_record.Nickname, sizeof m_record.Nickname) + QStringLiteral(" : ") + text;
-    //  -> the room text chat shows the line itself (AddChatLine).
-    SendRoomChat(CWireText::ToWire(line));
+QString CQuilloClientDlg::StartFileTransfer(const QString&, const QString&) {
+    //  -> hosted by the file transfer (transfer/): send path to address on
+    //     port 1905 with the record's Name as the sender; "" once started.
+    return QString::fromLatin1(kMsgFileTransferError);
 }
 
 // ---------------------------------------------------------------------------
@@ -940,7 +898,7 @@ void CQuilloClientDlg::OnLeftButtonDown(QPoint p) {
         break;
     case CHotRegions::HotSpot::OnlineUsers: ShowOnlineUsers(); break;
     case CHotRegions::HotSpot::Sound: ToggleSoundDialog(); break;
-    case CHotRegions::HotSpot::TextChat: OpenRoomTextChat(true); break;
+    case CHotRegions::HotSpot::TextChat: m_room.OpenRoomChat(); break;
     default: break;
     }
     if (region != CHotRegions::kNone || !isVisible() || isMinimized() || m_bEnded) return;
@@ -963,38 +921,37 @@ void CQuilloClientDlg::mouseReleaseEvent(QMouseEvent* e) {
 void CQuilloClientDlg::OnLeftButtonUp(QPoint p) {
     if (CHotRegions::HotSpotAt(p) == CHotRegions::HotSpot::Light) return;
     switch (m_hotRegions.Release(p)) {
-    case CHotRegions::kTextChat: OpenRoomTextChat(true); break;
+    case CHotRegions::kTextChat: m_room.OpenRoomChat(); break;
     case CHotRegions::kExit: ExitClient(); break;
-    case CHotRegions::kTalk:
-        if (m_nStartupStage == 4) SendRequestTurn(m_nMyAvatar);
-        break;
+    case CHotRegions::kTalk: m_room.SendTurnRequest(); break;
     default: break;
     }
 }
 
 void CQuilloClientDlg::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Space:
-        // A held key repeats; only the first press counts.
-        if (!e->isAutoRepeat()) OnSpaceDown();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        //  -> in a room, the room text chat sends its input (SendInput).
-        return;
-    case Qt::Key_Escape:
-        return;
-    default:
-        QDialog::keyPressEvent(e);
-    }
+    // The space bar is push-to-talk and Enter sends the room chat's input,
+    // both in the room only; neither does anything else here.
+    if (m_room.HandleKeyEvent(e)) return;
+    if (e->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(e);
 }
 
 void CQuilloClientDlg::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Space) {
-        if (!e->isAutoRepeat()) OnSpaceUp();
-        return;
-    }
+    if (m_room.HandleKeyEvent(e)) return;
     QDialog::keyReleaseEvent(e);
+}
+
+void CQuilloClientDlg::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CQuilloClientDlg::dropEvent(QDropEvent* e) {
+    // Only the first file counts, and only where it lands in the window.
+    const QList<QUrl> urls = e->mimeData()->urls();
+    const QPoint at = e->position().toPoint();
+    if (urls.isEmpty() || !urls.front().isLocalFile() || !rect().contains(at)) return;
+    e->acceptProposedAction();
+    m_room.OnFileDropped(urls.front().toLocalFile(), at);
 }
 
 void CQuilloClientDlg::moveEvent(QMoveEvent* e) {

@@ -14,6 +14,12 @@
 // (see CHotRegions), a status line that blinks red and black, and the Vore
 // ID. Enter and Escape do nothing; the system close asks the exit question.
 //
+// The room (seats, avatars, the talk light and push-to-talk, the button row,
+// the talk button and the room text chat) is drawn and run by the room view
+// (CRoomView) that the window owns: the window hands it the room's server
+// events, its keys and the forwarded space bar (705/706), and answers its
+// questions as its IRoomHost. The room view keeps timers 101, 110 and 114.
+//
 // Handlers may be entered again while one of them waits in a message box or
 // a modal dialog (those run their own event loops); every operation here
 // takes that into account.
@@ -23,8 +29,10 @@
 #include "CHotRegions.h"
 #include "CKeepAlive.h"
 #include "CQuilloClientApp.h"
+#include "CRoomView.h"
 #include "CThankYouDlg.h"
 #include "CTimerSet.h"
+#include "IRoomHost.h"
 #include "IServerEvents.h"
 #include "UserRecord.h"
 #include "WindowMessage.h"
@@ -47,7 +55,7 @@ class CTalkButton;
 
 class QEventLoop;
 
-class CQuilloClientDlg : public QDialog, public IServerEvents, public IWindowMessageTarget {
+class CQuilloClientDlg : public QDialog, public IServerEvents, public IWindowMessageTarget, public IRoomHost {
     Q_OBJECT
 public:
     // The window is this big; what shows of it is the outline of the
@@ -83,8 +91,8 @@ public:
     // Logs in at address (lobby port); on failure tells the user and ends.
     bool ConnectToServer(const QString& address);
     // A non-empty text replaces the status line; an empty one is ignored.
-    void SetStatusText(const QString& text);
-    void LeaveRoom();
+    void SetStatusText(const QString& text) override;
+    void LeaveRoom() override;
     // Asks whether to exit; on yes logs out and ends.
     void ExitClient();
     void ClosePopup();
@@ -111,6 +119,7 @@ public:
     // ---- IServerEvents ----------------------------------------------------
 
     bool IsEnteringRoom() const override { return m_bEnteringRoom; }
+    // Also the room view's question (IRoomHost).
     bool IsVoiceActive() const override { return m_bVoiceActive; }
     void SetVoiceActive(bool active) override { m_bVoiceActive = active; }
     void ClearWaitingForReply() override { m_bWaitingForReply = false; }
@@ -143,13 +152,29 @@ public:
     void PrivateMessageReceived(const std::string& nickname, const std::string& text,
                                 std::int32_t senderId) override;
 
+    // ---- IRoomHost (the room view's questions) -----------------------------
+
+    // Entering the room (or falling back to text chat) ends EnteringRoom.
+    void SetInRoom(bool inRoom) override;
+    QString MyNickname() const override;
+    std::optional<UserRecord> FindUserByAddressAndNick(const QString& address,
+                                                      const QString& nickname) const override;
+    // The skinned OK box and Yes/No box.
+    void ShowMessage(const QString& text) override;
+    bool AskYesNo(const QString& text) override;
+    void RunCommand(int id) override { OnCommand(id); }
+    void PlaceRoomChat(QWidget* dialog) override;
+    void RoomChatClosed() override;
+    bool HasFileTransferListener() const override;
+    QString StartFileTransfer(const QString& address, const QString& path) override;
+
     // ---- State, for the secondary windows and for tests -----------------
 
     const CQuilloClientApp::Options& Options() const { return m_options; }
     UserRecord& Record() { return m_record; }
     const UserRecord& Record() const { return m_record; }
-    int StartupStage() const { return m_nStartupStage; }
-    bool IsInRoom() const { return m_bInRoom; }
+    int StartupStage() const override { return m_nStartupStage; }
+    bool IsInRoom() const override { return m_bInRoom; }
     bool IsWaitingForReply() const { return m_bWaitingForReply; }
     void SetWaitingForReply(bool waiting) { m_bWaitingForReply = waiting; }
     bool IsPopupOpen() const { return m_bPopupOpen; }
@@ -159,7 +184,7 @@ public:
     QWidget* Popup() const { return m_pPopup; }
     // Shows the window (restored from the tray or the task bar) and raises it.
     void ShowAndRestore();
-    int MyAvatar() const { return m_nMyAvatar; }
+    int MyAvatar() const { return m_room.MyAvatar(); }
     QString StatusText() const { return m_strStatus; }
     bool StatusBlack() const { return m_bStatusBlack; }
     QString RedirectAddress() const { return m_strRedirect; }
@@ -180,15 +205,18 @@ public:
     CBannerWindow* Banner() const { return m_pBanner; }
     CThankYouDlg* WaitingDialog() const { return m_pWaiting; }
     CThankYouDlg* ThankYouDialog() const { return m_pThankYou; }
+    CRoomView& Room() { return m_room; }
+    const CRoomView& Room() const { return m_room; }
+    // The status line's font: the bold font, narrow enough for the
+    // status texts to fit the line.
+    const QFont& StatusFont() const { return m_boldFont; }
     CQuilloTrayIcon* MainTrayIcon() const { return m_pMainTray; }
     CQuilloTrayIcon* MessageTrayIcon() const { return m_pMessageTray; }
-    CParloBitmapButton* Button(int id) const;
-    CTalkButton* TalkButton() const { return m_pTalkButton; }
+    // The button row and the talk button (the room view's).
+    CParloBitmapButton* Button(int id) const { return m_room.Button(id); }
+    CTalkButton* TalkButton() const { return m_room.TalkButton(); }
 
 signals:
-    // The space bar went down or up for push-to-talk, from the window's own
-    // keys, the talk button, the banner or the online-users list.
-    void spaceKey(bool down);
     // The room was left (LeaveRoom).
     void roomLeft();
 
@@ -200,6 +228,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -211,31 +241,24 @@ public slots:
 
 private:
     void InitState();
-    void CreateButtons();
+    void MakeStatusFont();
     void PlaceNormally();
     void ShowOnlineUsers();
     void ToggleSoundDialog();
-    void OpenRoomTextChat(bool onlyWithVoice);
     void OpenHelp();
     void ShowAbout();
-    void BackToLobby();
     void AdvanceStage(int stage);
     void OnKeepAliveTick();
     void OnRedirectTimer();
-    void OnVoiceFallback();
     void OnAvatarDeadline();
     void OnAvatarChosen(int seat);
-    void OnSoundTalk(quint64 wParam, qint64 lParam);
     void OnTrayNotify(int iconId, int mouseEvent);
     void BlinkMessageTray();
     void NextBannerPage();
-    void OnSpaceDown();
-    void OnSpaceUp();
     void OnLeftButtonDown(QPoint p);
     void OnLeftButtonUp(QPoint p);
     void CheckScreenWidth();
     void DestroyDocked(CDockingManager::Child child);
-    void ShowMessage(const QString& text);
 
     CQuilloClientApp::Options m_options;
     QString m_strWebBase;
@@ -251,8 +274,6 @@ private:
     bool m_bEnteringRoom = false;
     bool m_bVoiceActive = false;
     int m_nStartupStage = 1;
-    int m_nMyAvatar = -1;
-    std::uint8_t m_nChoiceMask = 0;  // the seats taken when the avatar choice opened
     QString m_strRedirect;
     QString m_strMyRoomName;
 
@@ -295,12 +316,14 @@ private:
     CThankYouDlg* m_pThankYou = nullptr;
     CQuilloTrayIcon* m_pMainTray = nullptr;
     CQuilloTrayIcon* m_pMessageTray = nullptr;
-    std::array<CParloBitmapButton*, 4> m_buttons{};
-    CTalkButton* m_pTalkButton = nullptr;
     QPointer<QWidget> m_pPopup;       // the invite/join popup
     QPointer<QWidget> m_pMessenger;   // the private messenger
 
     QFont m_boldFont;
+
+    // The room: seats, push-to-talk, the button row and the room chat. Last,
+    // so that it goes first, while the window it draws on is whole.
+    CRoomView m_room{this};
 };
 
 // The main window for the whole run, for the protocol layer.

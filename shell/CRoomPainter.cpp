@@ -29,8 +29,8 @@ void TextOnColour(QPainter& painter, QPoint at, const QString& text, QColor ink,
 }  // namespace
 
 CRoomPainter::CRoomPainter()
-    : m_font(CChatFont::Make(QString::fromLatin1(kLabelFontFace), kLabelFontHeight, kLabelFontWidth,
-                             kLabelFontWeight)) {}
+    : m_font(CChatFont::Make(QString::fromLatin1(kBoldFontFace), kBoldFontHeight, kBoldFontWidth,
+                             kBoldFontWeight)) {}
 
 int CRoomPainter::AvatarBitmap(int seat, int kind, int frame) {
     return RoomBitmap::FirstAvatar + (seat - 1) * RoomBitmap::kAvatarsPerSeat * RoomBitmap::kFramesPerAvatar +
@@ -72,7 +72,10 @@ QString CRoomPainter::BadgeText(int position) { return QStringLiteral("   %1 ").
 QString CRoomPainter::LabelText(const QString& nickname) { return QLatin1Char(' ') + nickname; }
 
 void CRoomPainter::Paint(QPainter& painter, const RoomPicture& picture) const {
-    painter.drawPixmap(-kBackgroundSourceOffset, CSkin::Pixmap(RoomBitmap::Background));
+    // At the window's origin, like the lobby picture: the skin draws its
+    // pictures and the window outline from the same polygon, so there is no
+    // one-pixel shift between them to make up for.
+    painter.drawPixmap(0, 0, CSkin::Pixmap(RoomBitmap::Background));
     if (picture.seats) {
         for (int seat = 1; seat <= kSeatCount; ++seat) PaintSeat(painter, picture, seat);
         painter.setFont(m_font);

@@ -448,7 +448,7 @@ void CRoomView::SendRoomChatLine(const QString& text) {
 void CRoomView::ChatReturnPressed() { OnReturnKey(); }
 
 bool CRoomView::OnWindowMessage(int msg, quint64, qint64) {
-    if (msg != WM_CHAT_DIALOG_CLOSED) return false;
+    if (msg != WM_CLIENT_CHAT_CLOSED) return false;
     // Only a dialog that did close goes: a newer one may stand in its place.
     if (m_pChat && m_pChat->IsClosed()) {
         DestroyChat();

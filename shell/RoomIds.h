@@ -102,15 +102,12 @@ constexpr int kButtonRowY = 398;
 constexpr int kButtonRowGap = 5;
 constexpr QRect kTalkButtonRect(50, 361, 4, 3);
 
-// The background of the main window is copied from (-1,1) of its picture,
-// matching the window outline, which is shifted one pixel to the right.
-constexpr QPoint kBackgroundSourceOffset(-1, 1);
-
-// The label font: bold Arial, 12 pixels high, 5 wide on average.
-inline constexpr char kLabelFontFace[] = "Arial";
-constexpr int kLabelFontHeight = 12;
-constexpr int kLabelFontWidth = 5;
-constexpr int kLabelFontWeight = 700;
+// The main window's bold font, for the name labels and the status line:
+// bold Arial, 12 pixels high, 5 wide on average (a condensed face).
+inline constexpr char kBoldFontFace[] = "Arial";
+constexpr int kBoldFontHeight = 12;
+constexpr int kBoldFontWidth = 5;
+constexpr int kBoldFontWeight = 700;
 
 // Tooltips of the buttons.
 inline constexpr char kTipBackToLobby[] = "Back to lobby";
@@ -143,5 +140,3 @@ inline constexpr char kPopupSound[] = "popupSound";
 constexpr int kSeatNicknameChars = 15;
 constexpr int kSeatAddressChars = 25;
 
-// Where the room chat is docked, from the main window's client origin.
-constexpr QPoint kRoomChatDockOffset(146, 425);

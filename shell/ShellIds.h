@@ -9,15 +9,11 @@ constexpr int IDD_ABOUT = 214;
 
 // Bitmaps.
 constexpr int IDB_SPLASH = 342;            // 400 x 383, also the About picture
-constexpr int IDB_MAIN_ROOM = 400;         // 574 x 450, main window in a room
 constexpr int IDB_MAIN_LOBBY = 426;        // 574 x 450, main window in the lobby
+// The room's pictures (background 400, light, avatars, buttons): RoomBitmap
+// in RoomIds.h.
 constexpr int IDB_THANK_YOU = 365;         // 400 x 268, thank-you form
 constexpr int IDB_THANK_YOU_WAITING = 368; // 400 x 268, waiting form
-constexpr int IDB_BACK_UP = 196, IDB_BACK_DOWN = 195, IDB_BACK_DISABLED = 194;
-constexpr int IDB_USERS_UP = 213, IDB_USERS_DOWN = 212, IDB_USERS_DISABLED = 230;
-constexpr int IDB_SOUND_UP = 199, IDB_SOUND_DOWN = 198, IDB_SOUND_DISABLED = 197;
-constexpr int IDB_HELP_UP = 193, IDB_HELP_DOWN = 192, IDB_HELP_DISABLED = 191;
-constexpr int IDB_TALK_BUTTON = 382;       // 4 x 3, every state
 
 // Icons.
 constexpr int IDI_APPLICATION_ICON = 128;
@@ -28,13 +24,9 @@ constexpr int IDI_MAIN_TRAY = 390;
 // The tray menu.
 constexpr int IDR_TRAY_MENU = 122;
 
-// Control ids of the main window.
+// Control ids of the main window. The button row (1701, 1703-1705) and the
+// talk button (1706) belong to the room view: RoomButton in RoomIds.h.
 constexpr int IDC_BANNER = 1111;
-constexpr int IDC_BACK_TO_LOBBY = 1701;
-constexpr int IDC_SOUND_BUTTON = 1703;
-constexpr int IDC_USERS_BUTTON = 1704;
-constexpr int IDC_HELP_BUTTON = 1705;
-constexpr int IDC_TALK_BUTTON = 1706;
 
 // Commands (posted as WM_COMMAND with the id in wParam, or run directly).
 constexpr int WM_COMMAND = 0x111;
@@ -51,7 +43,7 @@ constexpr int WM_CLIENT_AVATAR_CHOSEN = 600;  // wParam: seat 1..4
 constexpr int WM_CLIENT_SOUND_TALK = 601;     // wParam 1: talk on; lParam 1: talk off
 constexpr int WM_CLIENT_SOUND_CLOSED = 602;
 constexpr int WM_CLIENT_USERS_CLOSED = 603;
-constexpr int WM_CLIENT_CHAT_CLOSED = 604;
+// 604, the room chat closed, is the chat's: WM_CLIENT_CHAT_CLOSED in ChatIds.h.
 constexpr int WM_CLIENT_POPUP_NO = 605;       // wParam: the popup's kind
 constexpr int WM_CLIENT_POPUP_YES = 606;
 constexpr int WM_CLIENT_KEY_DOWN = 705;       // the space bar, forwarded
@@ -64,8 +56,8 @@ constexpr int WM_LBUTTONDBLCLK = 0x203;       // 515
 constexpr int WM_RBUTTONUP = 0x205;           // 517
 constexpr int WM_MBUTTONUP = 0x208;
 
-// Timers of the main window.
-constexpr int TIMER_SPEAKING = 101;        // 300 ms, speaking animation
+// Timers of the main window. The room view runs 101 (speaking), 110 (voice
+// fallback) and 114 (turn) itself: RoomTimer in RoomIds.h.
 constexpr int TIMER_STAGE_2 = 103;         // 1500 ms, one-shot
 constexpr int TIMER_STAGE_3 = 104;         // 1700 ms, one-shot
 constexpr int TIMER_KEEP_ALIVE = 105;      // 5000 ms
@@ -73,14 +65,11 @@ constexpr int TIMER_STATUS_BLINK = 106;    // 800 ms
 constexpr int TIMER_AFTER_START = 107;     // 2500 ms, one-shot
 constexpr int TIMER_REQUEST = 108;         // 30000 ms, one-shot: our request timed out
 constexpr int TIMER_POPUP = 109;           // 20000 ms, one-shot: an arrived request unanswered
-constexpr int TIMER_VOICE_FALLBACK = 110;  // 45000 ms, one-shot
 constexpr int TIMER_BANNER = 111;          // 120000 ms
 constexpr int TIMER_AVATAR_DEADLINE = 112; // 30000 ms, one-shot
 constexpr int TIMER_REDIRECT = 113;        // 100 ms, one-shot
-constexpr int TIMER_TURN = 114;            // 8000 ms, one-shot
 constexpr int TIMER_TRAY_BLINK = 115;      // 1000 ms
 
-constexpr int kSpeakingMs = 300;
 constexpr int kStage2Ms = 1500;
 constexpr int kStage3Ms = 1700;
 constexpr int kKeepAliveMs = 5000;
@@ -88,11 +77,9 @@ constexpr int kStatusBlinkMs = 800;
 constexpr int kAfterStartMs = 2500;
 constexpr int kRequestMs = 30000;
 constexpr int kPopupMs = 20000;
-constexpr int kVoiceFallbackMs = 45000;
 constexpr int kBannerMs = 120000;
 constexpr int kAvatarDeadlineMs = 30000;
 constexpr int kRedirectMs = 100;
-constexpr int kTurnMs = 8000;
 constexpr int kTrayBlinkMs = 1000;
 
 // Eight keep-alive ticks in a row that could not be sent mean the link is gone.

@@ -219,7 +219,7 @@ TEST_F(ChatWindow, TheSendTabSendsAndTheCloseTabCloses) {
     Click(QPoint(50, 94));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(dialog->IsClosed());
-    QTRY_COMPARE(sink.messages, std::vector<int>{WM_CHAT_DIALOG_CLOSED});
+    QTRY_COMPARE(sink.messages, std::vector<int>{WM_CLIENT_CHAT_CLOSED});
 }
 
 TEST_F(ChatWindow, DraggingOffATabCancelsIt) {

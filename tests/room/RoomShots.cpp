@@ -6,6 +6,7 @@
 // docked below the window. For each it saves OUTDIR/room-<scene>-widget.png
 // (the main window as it paints itself), prints "showing <scene>" and keeps
 // the scene up for HOLD_MS so that an outside tool can take the screen.
+#include "CDockingManager.h"
 #include "CRoomView.h"
 #include "CTextChatDlg.h"
 #include "FakeRoomHost.h"
@@ -28,7 +29,7 @@ public:
     QWidget* window = nullptr;
     void PlaceRoomChat(QWidget* dialog) override {
         CFakeRoomHost::PlaceRoomChat(dialog);
-        if (window) dialog->move(window->mapToGlobal(kRoomChatDockOffset));
+        if (window) dialog->move(window->mapToGlobal(CDockingManager::Offset(CDockingManager::TextChat)));
     }
 };
 

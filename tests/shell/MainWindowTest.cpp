@@ -3,45 +3,26 @@
 // the timers that matter (driven by the test, never waited for), the exit
 // question, back to the lobby, redirects and notices, the tray.
 #include "CBannerWindow.h"
-#include "CConnection.h"
 #include "CInputPrivateDataDlg.h"
 #include "CParloBitmapButton.h"
-#include "CProtocolHost.h"
-#include "CQuilloClientDlg.h"
 #include "CQuilloTrayIcon.h"
 #include "CQuilloVersionDlg.h"
 #include "CTalkButton.h"
 #include "CThankYouDlg.h"
-#include "CUserDataFile.h"
-#include "CWaveSound.h"
-#include "LoopbackServer.h"
+#include "MainWindowFixture.h"
 #include "PlatformIds.h"
-#include "ProtocolState.h"
+#include "RoomIds.h"
 #include "ShellIds.h"
-#include "ShellTestSupport.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace {
-
-constexpr char kLobbyHost[] = "127.61.7.1";
-constexpr char kOtherLobbyHost[] = "127.61.7.2";
-constexpr char kNobodyHost[] = "127.61.7.9";
-constexpr int kRoomPortField = 1;  // the room server listens on 1711
-
-const std::string kLogin1001 = "30^1001^Ada Lovelace^ada^ada@example.org^20-25^1^12345^Algeria^20^cpp";
 
 // A web server for the banner pages: "/banners/bannerN.htm" answers
 // "<p>Banner N</p>"; "/big" more than the banner takes.
@@ -74,88 +55,6 @@ private:
     QTcpServer m_server;
 };
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
-        m_lobby = std::make_unique<CLoopbackServer>(QHostAddress(kLobbyHost), 1702);
-        ASSERT_TRUE(m_lobby->IsListening()) << "another program holds " << kLobbyHost << ":1702";
-        CTrayIcon::SetTrayAvailableForTesting(true);
-        CConnection::SetConnectTimeout(3000);
-        CWaveSound::ClearPlayedLog();
-    }
-
-    void TearDown() override {
-        m_dlg.reset();
-        CProtocolHost::Install(nullptr, nullptr);
-        delete g_pRoomConnection;
-        g_pRoomConnection = nullptr;
-        delete g_pLobbyConnection;
-        g_pLobbyConnection = nullptr;
-        CTrayIcon::SetTrayAvailableForTesting(std::nullopt);
-        QDir::setCurrent(m_oldDir);
-    }
-
-    static void WriteUserData(std::int32_t talkId) {
-        UserRecord r;
-        r.TalkId = talkId;
-        SetRecordText(r.Name, "Ada Lovelace");
-        SetRecordText(r.Nickname, "ada");
-        SetRecordText(r.Email, "ada@example.org");
-        SetRecordText(r.AgeGroup, "20-25");
-        r.Gender = 1;
-        SetRecordText(r.ZipCode, "12345");
-        SetRecordText(r.Country, "Algeria");
-        CUserDataFile().SaveUserData(r);
-    }
-
-    // Creates the window and runs its start-up; the user data is whatever
-    // the test left in the working directory.
-    bool Start(std::function<void(CQuilloClientApp::Options&)> change = {}) {
-        CQuilloClientApp::Options options;
-        options.m_strServer = kLobbyHost;
-        options.m_strWebBase = QStringLiteral("http://%1:9").arg(kNobodyHost);
-        if (change) change(options);
-        m_dlg = std::make_unique<CQuilloClientDlg>(options);
-        CProtocolHost::Install(m_dlg.get(), &m_host);
-        return m_dlg->OnInitDialog();
-    }
-
-    bool StartRegistered() {
-        WriteUserData(1001);
-        return Start();
-    }
-
-    bool LobbyGot(const std::string& text, std::size_t peer = 0) { return Got(*m_lobby, text, peer); }
-    static bool Got(CLoopbackServer& server, const std::string& text, std::size_t peer = 0) {
-        return QTest::qWaitFor([&] {
-            if (server.PeerCount() <= peer) return false;
-            for (const std::string& t : server.Texts(peer))
-                if (t == text) return true;
-            return false;
-        }, 5000);
-    }
-
-    // The lobby puts the client into a room: the room server stand-in takes
-    // the room connection and its room login.
-    std::unique_ptr<CLoopbackServer> EnterRoomServer() {
-        auto room = std::make_unique<CLoopbackServer>(QHostAddress(kLobbyHost),
-                                                      static_cast<quint16>(kRoomPortField + 1710));
-        EXPECT_TRUE(room->IsListening());
-        m_lobby->Send(0, {std::string("63^") + kLobbyHost + "^" + std::to_string(kRoomPortField) + "^voice^"});
-        EXPECT_TRUE(Got(*room, "1^1001^"));
-        return room;
-    }
-
-    QTemporaryDir m_dir;
-    QString m_oldDir;
-    std::unique_ptr<CLoopbackServer> m_lobby;
-    CProtocolHost m_host;
-    std::unique_ptr<CQuilloClientDlg> m_dlg;
-    CBoxAnswerer m_boxes;
-};
 
 TEST_F(MainWindowTest, StartsWithTheStoredRegistrationAndLogsIn) {
     ASSERT_TRUE(StartRegistered());
@@ -173,12 +72,12 @@ TEST_F(MainWindowTest, StartsWithTheStoredRegistrationAndLogsIn) {
                                           {TIMER_AFTER_START, 2500}, {TIMER_TRAY_BLINK, 1000}};
     for (auto [id, ms] : timers) EXPECT_EQ(dlg.Timers().Interval(id), ms) << "timer " << id;
     EXPECT_FALSE(dlg.Timers().IsActive(TIMER_STAGE_3));
-    EXPECT_FALSE(dlg.Button(IDC_BACK_TO_LOBBY)->isEnabled());
-    EXPECT_TRUE(dlg.Button(IDC_USERS_BUTTON)->isEnabled());
+    EXPECT_FALSE(dlg.Button(RoomButton::BackToLobby)->isEnabled());
+    EXPECT_TRUE(dlg.Button(RoomButton::Users)->isEnabled());
     EXPECT_FALSE(dlg.TalkButton()->isEnabled());
     EXPECT_EQ(dlg.TalkButton()->geometry(), QRect(50, 361, 4, 3));
-    EXPECT_EQ(dlg.Button(IDC_HELP_BUTTON)->geometry(), QRect(497, 398, 29, 30));
-    EXPECT_EQ(dlg.Button(IDC_BACK_TO_LOBBY)->toolTip(), "Back to lobby");
+    EXPECT_EQ(dlg.Button(RoomButton::Help)->geometry(), QRect(497, 398, 29, 30));
+    EXPECT_EQ(dlg.Button(RoomButton::BackToLobby)->toolTip(), "Back to lobby");
     EXPECT_EQ(dlg.Banner()->geometry(), QRect(44, 25, 492, 68));
     EXPECT_EQ(dlg.Banner()->ControlId(), 1111);
     EXPECT_EQ(dlg.Banner()->CurrentUrl().toString(), QStringLiteral("http://%1:9/banners/banner1.htm").arg(kNobodyHost));
@@ -290,7 +189,7 @@ TEST_F(MainWindowTest, ARedirectInARoomLeavesTheRoomFirst) {
     // The window shows the lobby again, not a room it has left.
     EXPECT_FALSE(dlg.IsInRoom());
     EXPECT_EQ(dlg.StartupStage(), 1);
-    EXPECT_FALSE(dlg.Button(IDC_BACK_TO_LOBBY)->isEnabled());
+    EXPECT_FALSE(dlg.Button(RoomButton::BackToLobby)->isEnabled());
 }
 
 TEST_F(MainWindowTest, ARedirectToNowhereEndsWithTheBusyMessage) {
@@ -393,14 +292,16 @@ TEST_F(MainWindowTest, BackToTheLobbyAsksAndLeavesTheRoom) {
     auto room = EnterRoomServer();
     room->Send(0, {"14^"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsInRoom(); }));
-    CParloBitmapButton* back = dlg.Button(IDC_BACK_TO_LOBBY);
+    CParloBitmapButton* back = dlg.Button(RoomButton::BackToLobby);
     EXPECT_TRUE(back->isEnabled());
     EXPECT_TRUE(dlg.TalkButton()->isEnabled());
     EXPECT_EQ(dlg.StatusText(), "Press on the space bar to speak");
 
-    // No: the button comes back, the talk button stays off.
+    // No: the button comes back, the talk button stays off. (The button's
+    // click asks once the mouse handling is over.)
     m_boxes.QueueAnswer(false);
     ClickAt(&dlg, back->geometry().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_boxes.questions.isEmpty() && back->isEnabled(); }));
     EXPECT_EQ(m_boxes.questions, QStringList{"Are you sure you want to go back to the lobby?"});
     EXPECT_TRUE(back->isEnabled());
     EXPECT_FALSE(dlg.TalkButton()->isEnabled());
@@ -410,6 +311,7 @@ TEST_F(MainWindowTest, BackToTheLobbyAsksAndLeavesTheRoom) {
     QSignalSpy left(&dlg, &CQuilloClientDlg::roomLeft);
     m_boxes.QueueAnswer(true);
     ClickAt(&dlg, back->geometry().center());
+    ASSERT_TRUE(left.wait(5000));
     EXPECT_TRUE(Got(*room, "36^"));
     EXPECT_TRUE(room->WaitForClose(0));
     EXPECT_EQ(g_pRoomConnection, nullptr);
@@ -437,7 +339,7 @@ TEST_F(MainWindowTest, ChoosingAnAvatarEnteringAndTheVoiceFallback) {
     ASSERT_TRUE(SendWindowMessage(&dlg, WM_CLIENT_AVATAR_CHOSEN, 3, 0));
     EXPECT_EQ(dlg.MyAvatar(), 7);
     EXPECT_TRUE(dlg.IsEnteringRoom());
-    EXPECT_EQ(dlg.Timers().Interval(TIMER_VOICE_FALLBACK), 45000);
+    EXPECT_EQ(dlg.Room().Timers()->Interval(RoomTimer::VoiceFallback), 45000);
     EXPECT_EQ(dlg.StatusText(), "Connecting to server.Please wait");
     EXPECT_TRUE(Got(*room, "4^7^1001^ada^ada@example.org^20^1^"));
 
@@ -457,42 +359,21 @@ TEST_F(MainWindowTest, ChoosingAnAvatarEnteringAndTheVoiceFallback) {
     ClickAt(&dlg, {95, 370});
     EXPECT_TRUE(Got(*room, "7^3^"));
 
-    // No room entry within the time: text chat only.
-    ASSERT_TRUE(dlg.Timers().Fire(TIMER_VOICE_FALLBACK));
+    // No room entry within the time: text chat only, and the entry is no
+    // longer outstanding.
+    SendWindowMessage(&dlg, WM_CLIENT_AVATAR_CHOSEN, 3, 0);
+    ASSERT_TRUE(dlg.IsEnteringRoom());
+    ASSERT_TRUE(dlg.Room().Timers()->Fire(RoomTimer::VoiceFallback));
     EXPECT_TRUE(dlg.IsInRoom());
+    EXPECT_FALSE(dlg.IsEnteringRoom());
     EXPECT_EQ(dlg.StatusText(), "You can only use text chat");
     EXPECT_EQ(m_boxes.messages.back(),
               "Connection to the audio server\nwas not established.\nPlease try again later.\n(You can still use the "
               "text chat.)");
-    EXPECT_TRUE(dlg.Button(IDC_BACK_TO_LOBBY)->isEnabled());
+    EXPECT_TRUE(dlg.Button(RoomButton::BackToLobby)->isEnabled());
     EXPECT_FALSE(dlg.TalkButton()->isEnabled());
     EXPECT_TRUE(CWaveSound::PlayedLog().contains("declineSound"));
-    EXPECT_FALSE(dlg.Timers().IsActive(TIMER_VOICE_FALLBACK));
-}
-
-TEST_F(MainWindowTest, RoomEnteredStopsTheFallbackAndThePressedTalkButtonIsTheSpaceBar) {
-    ASSERT_TRUE(StartRegistered());
-    CQuilloClientDlg& dlg = *m_dlg;
-    auto room = EnterRoomServer();
-    SendWindowMessage(&dlg, WM_CLIENT_AVATAR_CHOSEN, 1, 0);
-    ASSERT_TRUE(dlg.Timers().IsActive(TIMER_VOICE_FALLBACK));
-    room->Send(0, {"14^"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsInRoom(); }));
-    EXPECT_FALSE(dlg.Timers().IsActive(TIMER_VOICE_FALLBACK));
-
-    QSignalSpy space(&dlg, &CQuilloClientDlg::spaceKey);
-    QTest::mousePress(dlg.TalkButton(), Qt::LeftButton);
-    QTest::mouseRelease(dlg.TalkButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return space.count() == 2; }));
-    EXPECT_EQ(space[0][0].toBool(), true);
-    EXPECT_EQ(space[1][0].toBool(), false);
-
-    // The window's own space bar; a held key's repeats do not count.
-    QTest::keyPress(&dlg, Qt::Key_Space);
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
-    QApplication::sendEvent(&dlg, &repeat);
-    QTest::keyRelease(&dlg, Qt::Key_Space);
-    EXPECT_EQ(space.count(), 4);
+    EXPECT_FALSE(dlg.Room().Timers()->IsActive(RoomTimer::VoiceFallback));
 }
 
 TEST_F(MainWindowTest, ANewUserRegistersWaitsAndIsThanked) {
@@ -720,27 +601,6 @@ TEST_F(MainWindowTest, TheBannerStaysBlankWithoutItsServerOrForAnOversizePage) {
     banner->Navigate(QUrl(web.Base() + "/nothing-here"));
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_FALSE(finished.back()[1].toBool());
-}
-
-TEST_F(MainWindowTest, TheSpaceBarInTheBannerReachesTheMainWindow) {
-    ASSERT_TRUE(StartRegistered());
-    CQuilloClientDlg& dlg = *m_dlg;
-    QSignalSpy space(&dlg, &CQuilloClientDlg::spaceKey);
-    CBannerWindow* banner = dlg.Banner();
-    banner->setFocus();
-    QTest::keyPress(banner, Qt::Key_Space);
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
-    QApplication::sendEvent(banner, &repeat);
-    QTest::keyRelease(banner, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return space.count() == 2; }));
-    QTest::qWait(20);
-    ASSERT_EQ(space.count(), 2);
-    EXPECT_TRUE(space[0][0].toBool());
-    EXPECT_FALSE(space[1][0].toBool());
-    // Other keys stay with the banner.
-    QTest::keyClick(banner, Qt::Key_A);
-    QTest::qWait(20);
-    EXPECT_EQ(space.count(), 2);
 }
 
 }  // namespace

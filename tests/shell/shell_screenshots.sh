@@ -44,6 +44,14 @@ for which in registration profile waiting thankyou about; do
   kill "$pid"; wait "$pid" 2>/dev/null || true
 done
 
+# The main window in a room, led through a visit by ShellShots with the
+# servers' messages (seats, queue, speakers, chat lines) and the space bar.
+mkdir -p "$work/room"
+"$bin/ShellShots" main-room "$work/room" 1500 2>/dev/null | while read -r word scene; do
+  [ "$word" = showing ] || continue
+  shoot '^Quillo$' "main-room-$scene.png" 574 540
+done
+
 # The lobby: the real client logged in to a server of its own.
 "$bin/parlo-server" --bind 127.63.0.1 --data "$work/srv" --notify-ready >"$work/srv.out" 2>/dev/null &
 pids+=($!)
