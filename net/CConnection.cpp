@@ -139,6 +139,8 @@ void CConnection::ReadMessages() {
     // Handlers may run nested event loops (message boxes), during which the
     // socket does not notify again; so go on until nothing is left unread.
     std::size_t handed = 0;
+    // A copy: a handler may delete this link, and its own handler with it.
+    const TextHandler handler = m_handler ? m_handler : DefaultHandler();
     for (;;) {
         TakeArrivedBytes();
         if (m_pending.empty()) break;
@@ -159,7 +161,6 @@ void CConnection::ReadMessages() {
         std::string text = std::move(m_pending.front());
         m_pending.pop_front();
         ++handed;
-        const TextHandler& handler = m_handler ? m_handler : DefaultHandler();
         if (handler) handler(text);
         if (!self) return;  // a handler deleted this link
     }
