@@ -61,6 +61,7 @@ void CLobbyServer::Broadcast(const std::vector<std::string>& texts, int exceptId
 }
 
 void CLobbyServer::OnText(CClientLink* link, const std::string& text) {
+    ServerTrace("lobby", link->m_nUserId, text);
     int type = GetMsgType(text);
     if (link->m_nUserId == 0) {
         // Before the login only the login counts.

@@ -72,6 +72,7 @@ void CRoomServer::Evict(int userId) {
 }
 
 void CRoomServer::OnText(CClientLink* link, const std::string& text) {
+    ServerTrace("room", link->m_nUserId, text);
     if (link->m_nUserId == 0) {
         if (GetMsgType(text) == ClientMsg::RoomLogin) RoomLogin(link, MsgToInt(GetMsgField(text, 2)));
         return;  // nothing else counts before the room login

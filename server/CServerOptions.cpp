@@ -32,6 +32,7 @@ QString CServerOptions::UsageText() {
         "  --max-outbound-bytes N  drop a client that lets this much wait unread (default 1 MiB)\n"
         "  --no-web                do not serve the banner and help pages\n"
         "  --verbose               one line per connection event on stderr\n"
+        "  --trace                 --verbose, and every request received (keep-alives aside)\n"
         "  --notify-ready          print \"READY\" on stdout once listening\n"
         "Operator commands to a running server (same --bind and --port-offset):\n"
         "  --admin-notice TEXT [--to ID]     show TEXT to one user or to everyone\n"
@@ -122,6 +123,9 @@ bool CServerOptions::Parse(const QStringList& arguments, QString* error) {
             m_bWeb = false;
         } else if (arg == QLatin1String("--verbose")) {
             m_bVerbose = true;
+        } else if (arg == QLatin1String("--trace")) {
+            m_bVerbose = true;
+            m_bTrace = true;
         } else if (arg == QLatin1String("--notify-ready")) {
             m_bNotifyReady = true;
         } else if (arg == QLatin1String("--admin-notice") || arg == QLatin1String("--admin-redirect")) {

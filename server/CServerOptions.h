@@ -24,6 +24,7 @@ public:
     long long m_nMaxOutboundBytes = 0;
     bool m_bWeb = true;
     bool m_bVerbose = false;
+    bool m_bTrace = false;
     bool m_bNotifyReady = false;
 
     // Admin commands.

@@ -1,11 +1,15 @@
 #include "ServerLog.h"
 
+#include "MsgCodec.h"
+#include "MsgTypes.h"
+
 #include <QDateTime>
 
 #include <cstdio>
 
 namespace {
 bool g_bVerbose = false;
+bool g_bTrace = false;
 }
 
 void SetServerLogVerbose(bool verbose) { g_bVerbose = verbose; }
@@ -17,4 +21,11 @@ void ServerLog(const QString& line) {
                       line.toUtf8() + '\n';
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
     std::fflush(stderr);
+}
+
+void SetServerLogTrace(bool trace) { g_bTrace = trace; }
+
+void ServerTrace(const char* server, int userId, const std::string& text) {
+    if (!g_bTrace || GetMsgType(text) == ClientMsg::KeepAlive) return;
+    ServerLog(QStringLiteral("%1 <- %2: %3").arg(QLatin1String(server)).arg(userId).arg(QString::fromLatin1(text)));
 }

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     }
 
     SetServerLogVerbose(options.m_bVerbose);
+    SetServerLogTrace(options.m_bTrace);
     CShutdownSignal shutdown;
     QObject::connect(&shutdown, &CShutdownSignal::Requested, &app, [](int number) {
         ServerLog(QStringLiteral("parlo-server: signal %1, stopping").arg(number));
