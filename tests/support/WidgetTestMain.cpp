@@ -1,9 +1,12 @@
-// Widget tests run on the offscreen platform with simulated input.
-#include <gtest/gtest.h>
-
+// Widget tests run on the offscreen platform with simulated input, without
+// sound (every sound asked for is still recorded), and with named endpoints
+// in a folder of their own, so that parallel runs never meet.
 #include "CWaveSound.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace {
 QtMessageHandler g_previousHandler = nullptr;
@@ -18,7 +21,11 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 int main(int argc, char** argv) {
     g_previousHandler = qInstallMessageHandler(QuietMessages);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QUILLO_NO_SOUND", "1");
+    QTemporaryDir endpoints;
+    qputenv("QUILLO_ENDPOINT_DIR", endpoints.path().toLocal8Bit());
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     CWaveSound::SetOutputEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
