@@ -15,6 +15,7 @@ constexpr int kTaken = 0, kFree = 1, kPicked = 2;
 CAvatarsSelect::CAvatarsSelect(QObject* owner, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), m_pOwner(owner) {
     setFixedSize(kAvatarsSize);
+    setWindowTitle(QStringLiteral("Select Avatar"));  // never shown: no caption
 #ifdef QUILLO_HAVE_SKIN_DATA
     m_Hotspots[0] = CSkin::WindowShape(OutlineId::AvatarConfirm);
     const OutlineId seats[4] = {OutlineId::AvatarSeat1, OutlineId::AvatarSeat2, OutlineId::AvatarSeat3,

@@ -43,6 +43,9 @@ COnLineDlg::COnLineDlg(IOnLineHost* host, IFileTransferStarter* fileTransfer, QW
       m_pFileTransfer(fileTransfer),
       m_MailLink(this) {
     setFixedSize(kOnlineSize);
+    // Never shown (the window has no caption); it names the window to the
+    // desktop and to tools that look for it.
+    setWindowTitle(QStringLiteral("Online Users"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     m_MailLink.hide();

@@ -29,6 +29,7 @@ void DrawLine(QPainter& p, int y, const QString& text) {
 CPopupDlg::CPopupDlg(PopupKind kind, QWidget* owner, QObject* target)
     : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint), m_kind(kind), m_pOwner(owner), m_pTarget(target) {
     setFixedSize(kPopupSize);
+    setWindowTitle(QStringLiteral("Invite/Join"));  // never shown: no caption
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (QWidget* focus = QApplication::focusWidget()) m_pFocusAtCreation = focus->window();
     m_Font = CLobbyFont::Make({QStringLiteral("Arial")}, 12, 5, 800);

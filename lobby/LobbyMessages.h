@@ -1,8 +1,6 @@
-// The window messages the lobby windows exchange with the main window.
-//
-// The main window names the same numbers for itself (they arrive there);
-// this header is included only by the lobby's own sources and tests, never
-// by a lobby header, so that the two sets of names never meet in one file.
+// The window messages the lobby windows exchange with the main window,
+// named once: the lobby's windows send and post them, and the shell's
+// ShellIds.h includes this header for the main window that receives them.
 #pragma once
 
 // The avatar choice was confirmed; wParam = seat 1..4 (posted).

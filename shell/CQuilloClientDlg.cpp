@@ -5,6 +5,7 @@
 #include "CConnection.h"
 #include "CHLinkCtrl.h"
 #include "CInputPrivateDataDlg.h"
+#include "CLobbyBridge.h"
 #include "CMessageDlg.h"
 #include "CMessageDlgYesNo.h"
 #include "CMySplashWnd.h"
@@ -43,8 +44,6 @@ namespace {
 // The four cards of the lobby picture that the start-up stages walk through.
 constexpr QRect kStageCards[3] = {{52, 174, 150, 160}, {213, 174, 150, 160}, {374, 174, 150, 160}};
 
-constexpr int kMaxMyRoomName = 19;
-
 // The longest texts the status line shows; the status font is made narrow
 // enough for them, since only the status rectangle is repainted.
 constexpr const char* kLongestStatusTexts[] = {kStatusPressToSpeak, kStatusWaitForGreen,
@@ -68,14 +67,16 @@ CQuilloClientDlg::CQuilloClientDlg(const CQuilloClientApp::Options& options, QWi
     while (m_strWebBase.endsWith(QLatin1Char('/'))) m_strWebBase.chop(1);
     // Questions bring a minimised main window up while they ask.
     CMessageDlgYesNo::SetMainWindow(this);
+    m_pLobby = std::make_unique<CLobbyBridge>(*this);
 }
 
 CQuilloClientDlg::~CQuilloClientDlg() {
     m_timers.KillAll();
+    // The lobby's windows and the popup go first, while the window is whole.
+    m_pLobby.reset();
     // The room chat is the room view's, which deletes it.
     for (int child = 0; child < CDockingManager::kChildCount; ++child)
         if (child != CDockingManager::TextChat) delete m_docking.Window(static_cast<CDockingManager::Child>(child));
-    delete m_pPopup;
     delete m_pMessenger;
     delete m_pWaiting;
     // The tray icons go with their objects.
@@ -126,9 +127,8 @@ bool CQuilloClientDlg::OnInitDialog() {
     m_nBannerPage = 1;
     m_pBanner->Navigate(BannerUrl(m_nBannerPage));
 
-    // 7. The online-users window, hidden.
-    //    -> hosted by the online-users window (lobby/COnLineDlg): attach it
-    //       with m_docking.Attach(CDockingManager::OnlineUsers, window).
+    // 7. The online-users window, hidden and docked.
+    m_pLobby->CreateOnlineUsers();
 
     // 8. Size, place and outline.
     PlaceNormally();
@@ -344,7 +344,7 @@ void CQuilloClientDlg::CheckScreenWidth() {
     if (m_nLastScreenWidth != 0 && width != m_nLastScreenWidth) {
         // A new screen: the docked windows are placed afresh when next shown.
         m_docking.ResetAll();
-        DestroyDocked(CDockingManager::AvatarSelect);
+        m_pLobby->CloseAvatarChoice();
         DestroyDocked(CDockingManager::Sound);
         m_room.OnScreenWidthChanged();
     }
@@ -422,14 +422,7 @@ void CQuilloClientDlg::OnTimer(int id) {
         else
             ShowOnlineUsers();
         break;
-    case TIMER_REQUEST:
-        m_timers.Kill(TIMER_REQUEST);
-        //  -> hosted by the invitation controller: our request timed out.
-        break;
-    case TIMER_POPUP:
-        m_timers.Kill(TIMER_POPUP);
-        //  -> hosted by the invitation controller: an arrived request expired.
-        break;
+    // Timers 108 and 109 are the invitation controller's own.
     case TIMER_BANNER:
         NextBannerPage();
         break;
@@ -508,9 +501,9 @@ bool CQuilloClientDlg::OnWindowMessage(int msg, quint64 wParam, qint64 lParam) {
     case WM_CLIENT_CHAT_CLOSED: return m_room.OnWindowMessage(msg, wParam, lParam);
     case WM_CLIENT_POPUP_NO:
     case WM_CLIENT_POPUP_YES:
-        if (!m_pPopup) return true;  // no popup, nothing to answer
-        //  -> hosted by the invitation controller: the popup's answer.
-        return true;
+        // The popups post their answers to the controller; one that comes
+        // here goes there too.
+        return m_pLobby->Controller().OnWindowMessage(msg, wParam, lParam);
     case WM_CLIENT_KEY_DOWN: m_room.OnSpaceDown(); return true;
     case WM_CLIENT_KEY_UP: m_room.OnSpaceUp(); return true;
     case WM_TRAY_NOTIFY: OnTrayNotify(static_cast<int>(wParam), static_cast<int>(lParam)); return true;
@@ -572,16 +565,16 @@ void CQuilloClientDlg::ShowAvatarChoice(std::uint8_t takenMask) {
     m_nStartupStage = 4;
     SetStatusText(QStringLiteral("Please select your avatar"));
     update();
-    //  -> hosted by the avatar selection (lobby/CAvatarsSelect): when it is
-    //     open, pass it the four seat-free flags (m_room.FreeSeats());
-    //     otherwise play "popupSound", create it, attach it
-    //     (CDockingManager::AvatarSelect), show it docked, pass it the
-    //     seat-free flags and the user's gender, and start
-    //     TIMER_AVATAR_DEADLINE (kAvatarDeadlineMs).
+    // Opened docked (with the avatar deadline), or told the new free seats.
+    m_pLobby->ShowAvatarChoice(m_room.FreeSeats(), m_record.Gender);
 }
 
 void CQuilloClientDlg::OnAvatarChosen(int seat) {
     if (seat < 1 || seat > kSeatCount) return;
+    // A choice still on its way when the room was left (or its time ran
+    // out) chooses nothing: it would leave EnteringRoom set with no room,
+    // and every later seat map would be dropped.
+    if (m_nStartupStage != 4) return;
     const int avatar = seat + (m_record.Gender != 0 ? kSeatCount : 0);
     m_bEnteringRoom = true;
     m_timers.Kill(TIMER_AVATAR_DEADLINE);
@@ -598,7 +591,7 @@ void CQuilloClientDlg::AvatarTaken() {
 }
 
 void CQuilloClientDlg::OnAvatarDeadline() {
-    if (!m_docking.Window(CDockingManager::AvatarSelect)) return;
+    if (!m_pLobby->AvatarChoice()) return;
     CloseAvatarChoice();
     LeaveRoom();
     CWaveSound::PlayWave(QStringLiteral("declineSound"));
@@ -607,7 +600,7 @@ void CQuilloClientDlg::OnAvatarDeadline() {
 
 void CQuilloClientDlg::CloseAvatarChoice() {
     m_timers.Kill(TIMER_AVATAR_DEADLINE);
-    DestroyDocked(CDockingManager::AvatarSelect);
+    m_pLobby->CloseAvatarChoice();
 }
 
 void CQuilloClientDlg::RoomEntered() { m_room.RoomEntered(); }
@@ -622,7 +615,7 @@ void CQuilloClientDlg::SetInRoom(bool inRoom) {
 void CQuilloClientDlg::LeaveRoom() {
     // The room connection's farewell; the voice host closes with it.
     SendLeaveRoom(this);
-    //  -> the invitation controller clears the last room name.
+    m_pLobby->OnLeaveRoom();
     m_bEnteringRoom = false;
     m_strStatus.clear();
     m_bStatusBlack = true;
@@ -635,7 +628,7 @@ void CQuilloClientDlg::LeaveRoom() {
     // The buttons, the room timers, the room chat and the seats.
     m_room.OnLeaveRoom();
     m_docking.Detach(CDockingManager::TextChat);
-    DestroyDocked(CDockingManager::AvatarSelect);
+    m_pLobby->CloseAvatarChoice();
     emit roomLeft();
     update();
 }
@@ -644,7 +637,11 @@ void CQuilloClientDlg::UpdateTalkQueue(const TalkQueue& queue) { m_room.UpdateTa
 
 void CQuilloClientDlg::SetSpeaker(int avatar, bool talking) { m_room.SetSpeaker(avatar, talking); }
 
-void CQuilloClientDlg::SetSeatOccupancy(std::uint8_t takenMask) { m_room.SetSeatOccupancy(takenMask); }
+void CQuilloClientDlg::SetSeatOccupancy(std::uint8_t takenMask) {
+    m_room.SetSeatOccupancy(takenMask);
+    // A seat taken while the user is still choosing shows taken at once.
+    m_pLobby->UpdateFreeSeats(m_room.FreeSeats());
+}
 
 void CQuilloClientDlg::SetSeatNicknames(const std::array<std::string, kSeatCount>& nicknames) {
     m_room.SetSeatNicknames(nicknames);
@@ -664,11 +661,9 @@ QString CQuilloClientDlg::MyNickname() const {
     return CWireText::FromField(m_record.Nickname, sizeof m_record.Nickname);
 }
 
-std::optional<UserRecord> CQuilloClientDlg::FindUserByAddressAndNick(const QString&, const QString&) const {
-    //  -> hosted by the online-users window (lobby/COnLineDlg):
-    //     FindUserByAddressAndNick(address, nickname). Without it no seat
-    //     has a tooltip.
-    return std::nullopt;
+std::optional<UserRecord> CQuilloClientDlg::FindUserByAddressAndNick(const QString& address,
+                                                                     const QString& nickname) const {
+    return m_pLobby->FindUserByAddressAndNick(address, nickname);
 }
 
 bool CQuilloClientDlg::AskYesNo(const QString& text) {
@@ -696,24 +691,14 @@ QString CQuilloClientDlg::StartFileTransfer(const QString&, const QString&) {
 }
 
 // ---------------------------------------------------------------------------
-// Invitations: the controller's flags live here, its logic with the popups.
+// Invitations: the flags live here, the logic (popups, timers 108 and 109)
+// in the lobby bridge's controller.
 
-void CQuilloClientDlg::StopRequestTimer() { m_timers.Kill(TIMER_REQUEST); }
+void CQuilloClientDlg::StopRequestTimer() { m_pLobby->Controller().StopRequestTimer(); }
 
-void CQuilloClientDlg::ClosePopup() {
-    if (QWidget* popup = m_pPopup) {
-        m_pPopup = nullptr;
-        m_docking.SetFollower(nullptr);
-        popup->deleteLater();
-    }
-    m_bPopupOpen = false;
-    update();
-}
+void CQuilloClientDlg::ClosePopup() { m_pLobby->Controller().ClosePopup(); }
 
-void CQuilloClientDlg::SetPopup(QWidget* popup) {
-    m_pPopup = popup;
-    m_docking.SetFollower(popup);
-}
+QWidget* CQuilloClientDlg::Popup() const { return m_pLobby ? m_pLobby->Popup() : nullptr; }
 
 void CQuilloClientDlg::ShowAndRestore() {
     if (m_bEnded || m_bAwaitingVoreId) return;
@@ -723,58 +708,65 @@ void CQuilloClientDlg::ShowAndRestore() {
     }
     if (isMinimized() || !isVisible()) showNormal();
     raise();
+    RaiseDockedWindows();
     activateWindow();
 }
 
-void CQuilloClientDlg::InviteUser(std::int32_t, const std::string&) {
-    //  -> hosted by the invitation controller (lobby/).
+void CQuilloClientDlg::RaiseDockedWindows() {
+    // A window manager keeps the docked windows (tool windows of this one)
+    // above it; without one, raising this window would bury them.
+    for (int child = 0; child < CDockingManager::kChildCount; ++child) {
+        QWidget* window = m_docking.Window(static_cast<CDockingManager::Child>(child));
+        if (window && window->isVisible()) window->raise();
+    }
+    if (QWidget* popup = Popup(); popup && popup->isVisible()) popup->raise();
 }
 
-void CQuilloClientDlg::RequestJoin(std::int32_t, const std::string&) {
-    //  -> hosted by the invitation controller (lobby/).
+void CQuilloClientDlg::InviteUser(std::int32_t talkId, const std::string& nickname) {
+    m_pLobby->Controller().InviteUser(talkId, nickname);
 }
 
-void CQuilloClientDlg::BusyNotice() {
-    //  -> hosted by the invitation controller (lobby/).
+void CQuilloClientDlg::RequestJoin(std::int32_t talkId, const std::string& nickname) {
+    m_pLobby->Controller().RequestJoin(talkId, nickname);
 }
 
-void CQuilloClientDlg::InvitationReceived(std::int32_t, const std::string&, const std::string&) {
-    //  -> hosted by the invitation controller (lobby/).
+void CQuilloClientDlg::BusyNotice() { m_pLobby->Controller().BusyNotice(); }
+
+void CQuilloClientDlg::InvitationReceived(std::int32_t inviterId, const std::string& nickname,
+                                          const std::string& text) {
+    m_pLobby->Controller().InvitationReceived(inviterId, nickname, text);
 }
 
-void CQuilloClientDlg::NoFreeRooms() {
-    //  -> hosted by the invitation controller (lobby/).
+void CQuilloClientDlg::NoFreeRooms() { m_pLobby->Controller().NoFreeRooms(); }
+
+void CQuilloClientDlg::JoinRequestReceived(std::int32_t requesterId, const std::string& nickname,
+                                           const std::string& text) {
+    m_pLobby->Controller().JoinRequestReceived(requesterId, nickname, text);
 }
 
-void CQuilloClientDlg::JoinRequestReceived(std::int32_t, const std::string&, const std::string&) {
-    //  -> hosted by the invitation controller (lobby/).
+void CQuilloClientDlg::InvitationDeclined(std::int32_t declinerId, const std::string& reply) {
+    m_pLobby->Controller().InvitationDeclined(declinerId, reply);
 }
 
-void CQuilloClientDlg::InvitationDeclined(std::int32_t, const std::string&) {
-    //  -> hosted by the invitation controller (lobby/).
-}
+void CQuilloClientDlg::ConferenceFull() { m_pLobby->Controller().ConferenceFull(); }
 
-void CQuilloClientDlg::ConferenceFull() {
-    //  -> hosted by the invitation controller (lobby/).
-}
+void CQuilloClientDlg::RequestAnswered() { m_pLobby->Controller().RequestAnswered(); }
 
-void CQuilloClientDlg::RequestAnswered() {
-    //  -> hosted by the invitation controller (lobby/).
-}
-
-void CQuilloClientDlg::JoinRequestDeclined(std::int32_t, const std::string&) {
-    //  -> hosted by the invitation controller (lobby/).
+void CQuilloClientDlg::JoinRequestDeclined(std::int32_t declinerId, const std::string& reply) {
+    m_pLobby->Controller().JoinRequestDeclined(declinerId, reply);
 }
 
 // ---------------------------------------------------------------------------
 // Users and private messages
 
 void CQuilloClientDlg::ForwardUserListUpdate(const UserListUpdate& update) {
-    if (update.kind == UserListUpdateKind::InRoom && update.userId == m_record.TalkId && m_record.TalkId != 0)
-        m_strMyRoomName = Wire(update.roomName).left(kMaxMyRoomName);
-    //  -> hosted by the online-users window (AddUser, RemoveUser,
-    //     SetUserLocation); kind Left also goes to the private messenger
-    //     (MarkPartnerOffline).
+    // The online-users window; it reports our own room (SetMyRoomName).
+    m_pLobby->ForwardUserListUpdate(update);
+}
+
+void CQuilloClientDlg::SetMyRoomName(const QString& name) {
+    m_strMyRoomName = name;
+    update();
 }
 
 void CQuilloClientDlg::PrivateMessageReceived(const std::string&, const std::string&, std::int32_t) {
@@ -813,12 +805,14 @@ void CQuilloClientDlg::RestoreFromTray(bool fromMenu) {
     if (!m_bAwaitingVoreId) {
         showNormal();
         raise();
+        RaiseDockedWindows();
         activateWindow();
     }
     if (m_pMainTray) m_pMainTray->ShowIcon(0);
-    if (fromMenu && m_pPopup && m_bPopupOpen) {
-        m_pPopup->move(300, 200);
-        m_pPopup->raise();
+    QWidget* popup = Popup();
+    if (fromMenu && popup && m_bPopupOpen) {
+        popup->move(300, 200);
+        popup->raise();
     }
 }
 
@@ -955,6 +949,8 @@ void CQuilloClientDlg::dropEvent(QDropEvent* e) {
 }
 
 void CQuilloClientDlg::moveEvent(QMoveEvent* e) {
+    // The open invite/join popup moves along with the docked windows.
+    m_docking.SetFollower(Popup());
     m_docking.OwnerMoved(pos());
     QDialog::moveEvent(e);
 }

@@ -20,6 +20,12 @@
 // events, its keys and the forwarded space bar (705/706), and answers its
 // questions as its IRoomHost. The room view keeps timers 101, 110 and 114.
 //
+// The lobby (the online-users window, the invitation controller with its
+// popups and timers 108 and 109, the avatar choice) is run by the lobby
+// bridge (CLobbyBridge) that the window owns: the window hands it the user
+// list and invitation events and the avatar choice, and the bridge answers
+// the lobby windows' questions from the window's state.
+//
 // Handlers may be entered again while one of them waits in a message box or
 // a modal dialog (those run their own event loops); every operation here
 // takes that into account.
@@ -47,8 +53,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class CBannerWindow;
+class CLobbyBridge;
 class CParloBitmapButton;
 class CQuilloTrayIcon;
 class CTalkButton;
@@ -180,8 +188,7 @@ public:
     bool IsPopupOpen() const { return m_bPopupOpen; }
     void SetPopupOpen(bool open) { m_bPopupOpen = open; }
     // The invite/join popup now open (null: none); it follows the window.
-    void SetPopup(QWidget* popup);
-    QWidget* Popup() const { return m_pPopup; }
+    QWidget* Popup() const;
     // Shows the window (restored from the tray or the task bar) and raises it.
     void ShowAndRestore();
     int MyAvatar() const { return m_room.MyAvatar(); }
@@ -189,6 +196,9 @@ public:
     bool StatusBlack() const { return m_bStatusBlack; }
     QString RedirectAddress() const { return m_strRedirect; }
     QString MyRoomName() const { return m_strMyRoomName; }
+    // The room the online-users window reports us in (already cut to 19
+    // characters).
+    void SetMyRoomName(const QString& name);
     QString WebBase() const { return m_strWebBase; }
     QString WorkingDirectory() const { return m_strWorkingDir; }
     int BannerPage() const { return m_nBannerPage; }
@@ -206,6 +216,8 @@ public:
     CThankYouDlg* WaitingDialog() const { return m_pWaiting; }
     CThankYouDlg* ThankYouDialog() const { return m_pThankYou; }
     CRoomView& Room() { return m_room; }
+    // The online-users window, the invitation controller, the avatar choice.
+    CLobbyBridge& Lobby() { return *m_pLobby; }
     const CRoomView& Room() const { return m_room; }
     // The status line's font: the bold font, narrow enough for the
     // status texts to fit the line.
@@ -259,6 +271,9 @@ private:
     void OnLeftButtonUp(QPoint p);
     void CheckScreenWidth();
     void DestroyDocked(CDockingManager::Child child);
+    // After the window was raised: the docked windows and the popup go on top
+    // of it again.
+    void RaiseDockedWindows();
 
     CQuilloClientApp::Options m_options;
     QString m_strWebBase;
@@ -316,10 +331,12 @@ private:
     CThankYouDlg* m_pThankYou = nullptr;
     CQuilloTrayIcon* m_pMainTray = nullptr;
     CQuilloTrayIcon* m_pMessageTray = nullptr;
-    QPointer<QWidget> m_pPopup;       // the invite/join popup
     QPointer<QWidget> m_pMessenger;   // the private messenger
 
     QFont m_boldFont;
+
+    // The lobby's windows and the invitation controller.
+    std::unique_ptr<CLobbyBridge> m_pLobby;
 
     // The room: seats, push-to-talk, the button row and the room chat. Last,
     // so that it goes first, while the window it draws on is whole.

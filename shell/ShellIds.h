@@ -2,6 +2,10 @@
 // shell, named once.
 #pragma once
 
+// The window messages the lobby's windows send the main window (600, 603,
+// 605, 606, 705, 706) are named in the lobby's header.
+#include "LobbyMessages.h"
+
 // Dialog templates (the windows are built in code; the ids name them).
 constexpr int IDD_MAIN_WINDOW = 102;
 constexpr int IDD_THANK_YOU = 110;
@@ -38,16 +42,11 @@ constexpr int ID_TRAY_RESTORE = 124;
 constexpr int ID_TRAY_EXIT = 125;
 constexpr int ID_APP_ABOUT = 32776;
 
-// Window messages between the client's own windows.
-constexpr int WM_CLIENT_AVATAR_CHOSEN = 600;  // wParam: seat 1..4
+// Window messages between the client's own windows. 600, 603, 605, 606, 705
+// and 706 come from LobbyMessages.h; 604, the room chat closed, is the
+// chat's: WM_CLIENT_CHAT_CLOSED in ChatIds.h.
 constexpr int WM_CLIENT_SOUND_TALK = 601;     // wParam 1: talk on; lParam 1: talk off
 constexpr int WM_CLIENT_SOUND_CLOSED = 602;
-constexpr int WM_CLIENT_USERS_CLOSED = 603;
-// 604, the room chat closed, is the chat's: WM_CLIENT_CHAT_CLOSED in ChatIds.h.
-constexpr int WM_CLIENT_POPUP_NO = 605;       // wParam: the popup's kind
-constexpr int WM_CLIENT_POPUP_YES = 606;
-constexpr int WM_CLIENT_KEY_DOWN = 705;       // the space bar, forwarded
-constexpr int WM_CLIENT_KEY_UP = 706;
 constexpr int WM_TRAY_NOTIFY = 1024;          // wParam: icon id; lParam: mouse event
 
 // Mouse events a tray icon reports in lParam of WM_TRAY_NOTIFY.
@@ -57,14 +56,14 @@ constexpr int WM_RBUTTONUP = 0x205;           // 517
 constexpr int WM_MBUTTONUP = 0x208;
 
 // Timers of the main window. The room view runs 101 (speaking), 110 (voice
-// fallback) and 114 (turn) itself: RoomTimer in RoomIds.h.
+// fallback) and 114 (turn) itself: RoomTimer in RoomIds.h. The invitation
+// controller runs 108 (our request timed out) and 109 (an arrived request
+// unanswered) itself: IDT_REQUEST_TIMEOUT and IDT_POPUP_TIMEOUT in LobbyIds.h.
 constexpr int TIMER_STAGE_2 = 103;         // 1500 ms, one-shot
 constexpr int TIMER_STAGE_3 = 104;         // 1700 ms, one-shot
 constexpr int TIMER_KEEP_ALIVE = 105;      // 5000 ms
 constexpr int TIMER_STATUS_BLINK = 106;    // 800 ms
 constexpr int TIMER_AFTER_START = 107;     // 2500 ms, one-shot
-constexpr int TIMER_REQUEST = 108;         // 30000 ms, one-shot: our request timed out
-constexpr int TIMER_POPUP = 109;           // 20000 ms, one-shot: an arrived request unanswered
 constexpr int TIMER_BANNER = 111;          // 120000 ms
 constexpr int TIMER_AVATAR_DEADLINE = 112; // 30000 ms, one-shot
 constexpr int TIMER_REDIRECT = 113;        // 100 ms, one-shot
@@ -75,8 +74,6 @@ constexpr int kStage3Ms = 1700;
 constexpr int kKeepAliveMs = 5000;
 constexpr int kStatusBlinkMs = 800;
 constexpr int kAfterStartMs = 2500;
-constexpr int kRequestMs = 30000;
-constexpr int kPopupMs = 20000;
 constexpr int kBannerMs = 120000;
 constexpr int kAvatarDeadlineMs = 30000;
 constexpr int kRedirectMs = 100;
