@@ -1,0 +1,131 @@
+# Shared pieces of the end-to-end tests: a virtual display of their own, the
+# real parlo-server on an address of its own, real client processes each
+# with its own data folder, local address and endpoint folder, driven by
+# xdotool as a person would, with a screenshot of each step kept.
+# Source it; set QUILLO and PARLO_SERVER first.
+
+for tool in Xvfb xdotool import od; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+shots="${E2E_SHOTS:-$work/shots}"
+mkdir -p "$shots"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  shot "failure"
+  echo "--- server log"; tail -n 60 "$work/server.log"
+  for f in "$work"/client-*.log; do echo "--- $f"; tail -n 20 "$f"; done
+  echo "screenshots in $shots"
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command that follows.
+wait_for() {
+  local tries=$1; shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+step=0
+shot() {
+  step=$((step + 1))
+  import -display "$DISPLAY" -window root "$shots/$(printf '%02d' "$step")-$1.png" 2>/dev/null
+}
+
+start_display() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  exec 3>&-
+  wait_for 100 test -s "$work/display" || { echo "SKIP: Xvfb did not start"; exit 77; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# The server on an address of its own: the client's ports are fixed.
+start_server() {
+  octet=$(( ($$ % 200) + 20 ))
+  host="127.63.$octet.1"
+  "$PARLO_SERVER" --bind "$host" --data "$work/server-data" --trace --notify-ready "$@" \
+    >"$work/server.out" 2>"$work/server.log" &
+  pids+=($!)
+  wait_for 100 grep -q READY "$work/server.out" || { echo "SKIP: parlo-server could not listen on $host"; exit 77; }
+}
+
+# start_client NAME N: client NAME on address 127.63.<octet>.(N+1).
+declare -A client_pid client_dir
+start_client() {
+  local name=$1 n=$2
+  client_dir[$name]="$work/client-$name"
+  mkdir -p "${client_dir[$name]}/endpoints"
+  ( cd "${client_dir[$name]}" && QT_QPA_PLATFORM=xcb QUILLO_ENDPOINT_DIR="${client_dir[$name]}/endpoints" \
+      QUILLO_NO_SOUND=1 exec "$QUILLO" --server "$host" --bind "127.63.$octet.$((n + 1))" ) \
+    >"$work/client-$name.log" 2>&1 &
+  client_pid[$name]=$!
+  pids+=($!)
+}
+
+# window NAME TITLE-REGEX: the newest visible window of that client.
+window() {
+  timeout 20 xdotool search --all --sync --onlyvisible --pid "${client_pid[$1]}" --name "$2" 2>/dev/null | tail -n1
+}
+
+# main_window NAME: the main window of that client (712 wide; the greeting
+# dialogs carry the same title).
+main_window() {
+  local w
+  for _ in $(seq 100); do
+    for w in $(xdotool search --all --onlyvisible --pid "${client_pid[$1]}" --name '^Quillo$' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
+      [ "${WIDTH:-0}" -ge 700 ] && { echo "$w"; return 0; }
+    done
+    sleep 0.2
+  done
+}
+
+# at WINDOW X Y: moves the pointer to X,Y inside WINDOW.
+at() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + $2)) $((Y + $3))
+}
+click() { at "$1" "$2" "$3"; xdotool click 1; sleep 0.3; }
+rclick() { at "$1" "$2" "$3"; xdotool click 3; sleep 0.3; }
+
+server_saw() { grep -q -- "$1" "$work/server.log"; }
+
+# register NAME NICK FULLNAME: fills in the registration form of client NAME.
+register() {
+  local name=$1 nick=$2 full=$3 form
+  form=$(window "$name" '^Quillo registration$')
+  [ -n "$form" ] || fail "$name: the registration form did not come up"
+  # Keys go to the form itself, whichever window the display last focused.
+  sleep 1.5
+  click "$form" 100 370
+  xdotool key --window "$form" Down Down Down Down
+  click "$form" 262 140; xdotool type --window "$form" --delay 15 "$full"
+  click "$form" 262 170; xdotool type --window "$form" --delay 15 "$nick"
+  click "$form" 262 200; xdotool type --window "$form" --delay 15 "$nick@example.org"
+  click "$form" 300 266
+  click "$form" 255 298; xdotool type --window "$form" --delay 15 "12345"
+  click "$form" 230 328; xdotool key --window "$form" Down Down Down
+  shot "$name-registration"
+  click "$form" 355 348
+  wait_for 150 server_saw "logged in as [0-9]* (new) \"$nick\"" || fail "$name: registration did not reach the server"
+}
+
+# The Vore ID the server gave the user with this nickname.
+vore_id() { grep -o "logged in as [0-9]* (new) \"$1\"" "$work/server.log" | head -n1 | grep -o '[0-9][0-9]*' | head -n1; }
+
+# sent SERVER ID TEXT: the server received TEXT (a prefix) from user ID.
+sent() { grep -qF -- "$1 <- $2: $3" "$work/server.log"; }
+
+# The skinned boxes sit at a fixed place on the screen: Yes/OK at (20,50)-(84,123).
+answer_yes() { xdotool mousemove --sync 420 426 click 1; sleep 0.3; }
