@@ -143,7 +143,14 @@ int CPopupDlg::ButtonAt(QPoint p) const {
 
 void CPopupDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawPixmap(0, 0, CSkin::Pixmap(IDB_POPUP_BACKGROUND));
+    const QPixmap background = CSkin::Pixmap(IDB_POPUP_BACKGROUND);
+    p.drawPixmap(0, 0, background);
+    if (!m_content.hasMessageField) {
+        // The picture carries the message field's white bar; a popup without
+        // the field covers it with the plain background just above it.
+        const QRect bar(7, 62, 178, 22);
+        p.drawPixmap(bar, background, bar.translated(0, -bar.height()));
+    }
     p.setBackgroundMode(Qt::TransparentMode);
     const QColor green = QColor::fromRgb(kPopupGreenRgb);
     p.setFont(m_Font);
