@@ -1,6 +1,6 @@
 #include "CStaticChatWnd.h"
 
-#include "CChatFont.h"
+#include "CSkinFont.h"
 #include "CSkin.h"
 #include "ChatIds.h"
 
@@ -22,7 +22,7 @@ QString OneRow(QString line) {
 
 CStaticChatWnd::CStaticChatWnd(QWidget* parent)
     : QWidget(parent),
-      m_font(CChatFont::Make(QString::fromLatin1(kChatFontFace), kChatFontHeight, kChatFontWidth,
+      m_font(CSkinFont::Make({QString::fromLatin1(kChatFontFace)}, kChatFontHeight, kChatFontWidth,
                              kChatFontWeight)) {}
 
 CStaticChatWnd::~CStaticChatWnd() = default;

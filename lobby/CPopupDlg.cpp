@@ -1,6 +1,6 @@
 #include "CPopupDlg.h"
 
-#include "CLobbyFont.h"
+#include "CSkinFont.h"
 #include "CSkin.h"
 #include "LobbyMessages.h"
 #include "CWireText.h"
@@ -32,10 +32,10 @@ CPopupDlg::CPopupDlg(PopupKind kind, QWidget* owner, QObject* target)
     setWindowTitle(QStringLiteral("Invite/Join"));  // never shown: no caption
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (QWidget* focus = QApplication::focusWidget()) m_pFocusAtCreation = focus->window();
-    m_Font = CLobbyFont::Make({QStringLiteral("Arial")}, 12, 5, 800);
+    m_Font = CSkinFont::Make({QStringLiteral("Arial")}, 12, 5, 800);
     // The window's own font (line 2 of the plain popup, the fields): the
     // small system face.
-    setFont(CLobbyFont::Make({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}, 13, 5, 400));
+    setFont(CSkinFont::Make({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}, 13, 5, 400));
 }
 
 CPopupDlg::~CPopupDlg() = default;

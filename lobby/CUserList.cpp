@@ -1,6 +1,6 @@
 #include "CUserList.h"
 
-#include "CLobbyFont.h"
+#include "CSkinFont.h"
 #include "CWireText.h"
 #include "LobbyIds.h"
 
@@ -23,7 +23,7 @@ int NextTabStop(int x) {
 CUserList::CUserList()
     : m_rcList(kUserListRect), m_nLineHeight(kUserListLineHeight), m_nPageLines(kUserListPageLines) {
     // A small plain sans face: ten pixels a line, five a character.
-    m_Font = CLobbyFont::Make({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}, 10, 5, 400);
+    m_Font = CSkinFont::Make({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}, 10, 5, 400);
 }
 
 CUserList::~CUserList() = default;

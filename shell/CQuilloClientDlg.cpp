@@ -1,7 +1,7 @@
 #include "CQuilloClientDlg.h"
 
 #include "CBannerWindow.h"
-#include "CChatFont.h"
+#include "CSkinFont.h"
 #include "CConnection.h"
 #include "CHLinkCtrl.h"
 #include "CInputPrivateDataDlg.h"
@@ -201,7 +201,7 @@ void CQuilloClientDlg::InitState() {
 }
 
 void CQuilloClientDlg::MakeStatusFont() {
-    m_boldFont = CChatFont::Make(QString::fromLatin1(kBoldFontFace), kBoldFontHeight, kBoldFontWidth, kBoldFontWeight);
+    m_boldFont = CSkinFont::Make({QString::fromLatin1(kBoldFontFace)}, kBoldFontHeight, kBoldFontWidth, kBoldFontWeight);
     // Where the face stands in for Arial, its glyphs may still be wider than
     // the status line allows: narrow it until the longest text fits, as
     // only the status rectangle is repainted when the text changes.

@@ -1,6 +1,6 @@
 #include "CRoomPainter.h"
 
-#include "CChatFont.h"
+#include "CSkinFont.h"
 #include "CSkin.h"
 #include "RoomIds.h"
 
@@ -29,7 +29,7 @@ void TextOnColour(QPainter& painter, QPoint at, const QString& text, QColor ink,
 }  // namespace
 
 CRoomPainter::CRoomPainter()
-    : m_font(CChatFont::Make(QString::fromLatin1(kBoldFontFace), kBoldFontHeight, kBoldFontWidth,
+    : m_font(CSkinFont::Make({QString::fromLatin1(kBoldFontFace)}, kBoldFontHeight, kBoldFontWidth,
                              kBoldFontWeight)) {}
 
 int CRoomPainter::AvatarBitmap(int seat, int kind, int frame) {

@@ -3,7 +3,7 @@
 // draws its status line. The demo program and the widget tests use it.
 #pragma once
 
-#include "CChatFont.h"
+#include "CSkinFont.h"
 #include "CRoomView.h"
 #include "FakeRoomHost.h"
 #include "WindowMessage.h"
@@ -32,7 +32,7 @@ public:
 
     CFakeRoomHost* m_pHost;
     CRoomView view;
-    QFont m_statusFont = CChatFont::Make(QStringLiteral("Arial"), 12, 5, 700);
+    QFont m_statusFont = CSkinFont::Make({QStringLiteral("Arial")}, 12, 5, 700);
 
 protected:
     bool event(QEvent* e) override {

@@ -1,6 +1,7 @@
-#include "CChatFont.h"
+#include "CSkinFont.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +11,12 @@ namespace {
 const QString kSample = QStringLiteral("The quick brown fox jumps over the lazy dog");
 }  // namespace
 
-QFont CChatFont::Make(const QString& face, int cellHeight, int averageWidth, int weight) {
-    QFont font(face);
+QFont CSkinFont::Make(const QStringList& faces, int cellHeight, int averageWidth, int weight) {
+    QFont font;
+    // Stand-ins that keep the face's proportions come before the generic sans.
+    font.setFamilies(faces + QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setWeight(weight >= 800 ? QFont::ExtraBold : weight >= 600 ? QFont::Bold : QFont::Normal);
     cellHeight = std::max(cellHeight, 4);
 
     // The largest pixel size whose line fits the cell.

@@ -1,4 +1,4 @@
-// Fonts of the lobby windows, given the way the skin's texts were laid out:
+// Fonts of the skinned windows, given the way the skin's texts were laid out:
 // a face, a cell height in pixels (ascent plus descent), an average
 // character width in pixels and a weight. Where the face is not installed a
 // metric-compatible or plain sans serif face stands in; the size and width
@@ -8,7 +8,7 @@
 #include <QFont>
 #include <QStringList>
 
-class CLobbyFont {
+class CSkinFont {
 public:
     // weight: 400 normal, 700 bold, 800 extra bold.
     static QFont Make(const QStringList& faces, int cellHeight, int averageWidth, int weight);
