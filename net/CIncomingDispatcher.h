@@ -22,8 +22,8 @@ struct MsgValue {
 };
 using MsgValues = std::vector<MsgValue>;
 
-// The fields after the type, converted as spec says; missing fields read as
-// empty text or 0.
+// The fields after the type, each converted as its catalogue entry says;
+// missing fields read as empty text or 0.
 MsgValues DecodeMsgFields(const MsgSpec& spec, std::string_view text);
 
 class CIncomingDispatcher {
