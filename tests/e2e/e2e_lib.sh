@@ -129,3 +129,43 @@ sent() { grep -qF -- "$1 <- $2: $3" "$work/server.log"; }
 
 # The skinned boxes sit at a fixed place on the screen: Yes/OK at (20,50)-(84,123).
 answer_yes() { xdotool mousemove --sync 420 426 click 1; sleep 0.3; }
+
+# Ann (A) and Ben (B) registered, in the lobby, side by side as on two
+# machines: sets idA idB mainA mainB usersA usersB. One after the other,
+# since a window that comes up takes the keyboard.
+two_users_in_lobby() {
+  start_display
+  start_server
+  start_client A 1
+  register A ann "Ann Walker"
+  usersA=$(window A '^Online Users$')
+  [ -n "$usersA" ] || fail "A: the online-users window did not come up"
+  start_client B 2
+  register B ben "Ben Stone"
+  usersB=$(window B '^Online Users$')
+  [ -n "$usersB" ] || fail "B: the online-users window did not come up"
+  idA=$(vore_id ann); idB=$(vore_id ben)
+  [ -n "$idA" ] && [ -n "$idB" ] || fail "no Vore IDs"
+  # The thank-you greetings have closed by themselves by now.
+  mainA=$(main_window A); mainB=$(main_window B)
+  [ -n "$mainA" ] && [ -n "$mainB" ] || fail "a main window did not come up"
+  xdotool windowmove --sync "$mainA" 150 60
+  xdotool windowmove --sync "$mainB" 1010 60
+  sleep 1
+}
+
+# invite_ben ROOM TEXT: A selects ben in the online-users window, invites
+# him into a new room ROOM with TEXT, and the server receives it.
+invite_ben() {
+  click "$usersA" 60 68                 # the list is in nickname order: ann, ben
+  click "$usersA" 60 215                # Invite
+  popupA=$(window A '^Invite/Join$')
+  [ -n "$popupA" ] || fail "A: no invitation popup"
+  click "$popupA" 95 42; xdotool type --window "$popupA" --delay 15 "$1"
+  click "$popupA" 95 72; xdotool type --window "$popupA" --delay 15 "$2"
+  shot invite
+  click "$popupA" 50 95                 # SEND
+  wait_for 50 sent lobby "$idA" "31^$idA^ann^$2^$idB^$1^" || fail "the invitation did not reach the server"
+  popupB=$(window B '^Invite/Join$')
+  [ -n "$popupB" ] || fail "B: the invitation did not show"
+}

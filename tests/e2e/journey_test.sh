@@ -12,45 +12,13 @@ PARLO_SERVER=$2
 E2E_SHOTS=${3:-}
 source "$(dirname "$0")/e2e_lib.sh"
 
-start_display
-start_server
-
-# ---- both register ----
-# One after the other: a window that comes up takes the keyboard.
-start_client A 1
-register A ann "Ann Walker"
-usersA=$(window A '^Online Users$')
-[ -n "$usersA" ] || fail "A: the online-users window did not come up"
-start_client B 2
-register B ben "Ben Stone"
-usersB=$(window B '^Online Users$')
-[ -n "$usersB" ] || fail "B: the online-users window did not come up"
-idA=$(vore_id ann); idB=$(vore_id ben)
-[ -n "$idA" ] && [ -n "$idB" ] || fail "no Vore IDs"
-
-# The thank-you greeting has closed by itself by now.
-mainA=$(main_window A); mainB=$(main_window B)
-[ -n "$mainA" ] && [ -n "$mainB" ] || fail "a main window did not come up"
-# Side by side, as on two machines.
-xdotool windowmove --sync "$mainA" 150 60
-xdotool windowmove --sync "$mainB" 1010 60
-sleep 1
+two_users_in_lobby
 shot lobby
 
 # ---- A invites B into a new room ----
-click "$usersA" 60 68                 # B's line: the list is in nickname order, ann first
-click "$usersA" 60 215                # Invite
-popupA=$(window A '^Invite/Join$')
-[ -n "$popupA" ] || fail "A: no invitation popup"
-click "$popupA" 95 42; xdotool type --delay 15 "Lounge"
-click "$popupA" 95 72; xdotool type --delay 15 "come and talk"
-shot invite
-click "$popupA" 50 95                 # SEND
-wait_for 50 sent lobby "$idA" "31^$idA^ann^come and talk^$idB^Lounge^" || fail "the invitation did not reach the server"
+invite_ben Lounge "come and talk"
 
 # ---- B accepts ----
-popupB=$(window B '^Invite/Join$')
-[ -n "$popupB" ] || fail "B: the invitation did not show"
 shot invitation
 click "$popupB" 50 95                 # ACCEPT
 wait_for 50 sent lobby "$idB" "32^$idB^" || fail "B's acceptance did not reach the server"
