@@ -75,8 +75,8 @@ void CLobbyServer::OnText(CClientLink* link, const std::string& text) {
         case ClientMsg::AcceptInvite: AcceptInvite(*s, text); break;
         case ClientMsg::RequestJoin: RequestJoin(*s, text); break;
         case ClientMsg::AcceptJoin: AcceptJoin(*s, text); break;
-        case ClientMsg::DeclineInvite: DeclineInvite(*s, text); break;
-        case ClientMsg::DeclineJoin: DeclineJoin(*s, text); break;
+        case ClientMsg::DeclineInvite: Decline(*s, text, false); break;
+        case ClientMsg::DeclineJoin: Decline(*s, text, true); break;
         case ClientMsg::Busy: Busy(*s, text); break;
         case ClientMsg::PrivateMessage: PrivateMessage(*s, text); break;
         case ClientMsg::Quit:
@@ -300,14 +300,16 @@ void CLobbyServer::AcceptInvite(Session& to, const std::string& text) {
     Broadcast(entered);
 }
 
-void CLobbyServer::DeclineInvite(Session& to, const std::string& text) {
-    int inviterId = MsgToInt(GetMsgField(text, 4));
+// 37 and 38: the answerer turns down a pending invitation or join request;
+// the one who asked gets 70 or 74 with the reply.
+void CLobbyServer::Decline(Session& answerer, const std::string& text, bool join) {
+    int askerId = MsgToInt(GetMsgField(text, 4));
     Pending p;
-    if (!TakePending(inviterId, to.profile.m_nId, false, &p)) return;
-    if (Session* inviter = FindSession(inviterId))
-        inviter->link->SendText(CMsgText(ServerMsg::InvitationDeclined)
-                                    .Text(GetMsgField(text, 3), server::kPopupTextWidth, true)
-                                    .Number(to.profile.m_nId));
+    if (!TakePending(askerId, answerer.profile.m_nId, join, &p)) return;
+    if (Session* asker = FindSession(askerId))
+        asker->link->SendText(CMsgText(join ? ServerMsg::JoinDeclined : ServerMsg::InvitationDeclined)
+                                  .Text(GetMsgField(text, 3), server::kPopupTextWidth, true)
+                                  .Number(answerer.profile.m_nId));
 }
 
 void CLobbyServer::RequestJoin(Session& from, const std::string& text) {
@@ -364,15 +366,6 @@ void CLobbyServer::AcceptJoin(Session& target, const std::string& text) {
     Broadcast({CMsgText(ServerMsg::UserInRoom).Number(requesterId).Text(room->Name(), server::kRoomNameWidth)});
 }
 
-void CLobbyServer::DeclineJoin(Session& target, const std::string& text) {
-    int requesterId = MsgToInt(GetMsgField(text, 4));
-    Pending p;
-    if (!TakePending(requesterId, target.profile.m_nId, true, &p)) return;
-    if (Session* requester = FindSession(requesterId))
-        requester->link->SendText(CMsgText(ServerMsg::JoinDeclined)
-                                      .Text(GetMsgField(text, 3), server::kPopupTextWidth, true)
-                                      .Number(target.profile.m_nId));
-}
 
 void CLobbyServer::Busy(Session& to, const std::string& text) {
     int otherId = MsgToInt(GetMsgField(text, 2));

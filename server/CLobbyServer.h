@@ -62,10 +62,9 @@ private:
     void Login(CClientLink* link, const std::string& text);
     void Invite(Session& from, const std::string& text);
     void AcceptInvite(Session& to, const std::string& text);
-    void DeclineInvite(Session& to, const std::string& text);
+    void Decline(Session& answerer, const std::string& text, bool join);
     void RequestJoin(Session& from, const std::string& text);
     void AcceptJoin(Session& target, const std::string& text);
-    void DeclineJoin(Session& target, const std::string& text);
     void Busy(Session& to, const std::string& text);
     void PrivateMessage(Session& from, const std::string& text);
 
