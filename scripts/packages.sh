@@ -5,6 +5,15 @@ QUILLO_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev
   libgtest-dev libbenchmark-dev libasound2-dev
   xvfb xdotool x11-utils imagemagick fonts-dejavu-core
+  # the notification area of the end-to-end tests
+  trayer
+  # voice and the mixer: the desktop's sound server, Opus, and a server of
+  # the tests' own
+  libpulse-dev libopus-dev libspeexdsp-dev pulseaudio pulseaudio-utils
+  # fuzzing (libFuzzer with the sanitizers)
+  clang libclang-rt-14-dev
+  # checks of the installed desktop files and the Debian package
+  desktop-file-utils appstream dpkg-dev file
 )
 
 quillo_install_packages() {
