@@ -18,60 +18,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Records one monitor through parec in 5 ms fragments; each batch of samples
-// is stamped when it arrives (Pump() is called every millisecond or so).
-// Finds the first sample louder than a threshold after a given time.
-class CStampedRecorder {
-public:
-    explicit CStampedRecorder(const QString& device) {
-        m_process.start(QStringLiteral("parec"), {QStringLiteral("--device=") + device, QStringLiteral("--format=s16le"),
-                                                  QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
-                                                  QStringLiteral("--latency-msec=5")});
-        m_bOk = m_process.waitForStarted(5000);
-    }
-    ~CStampedRecorder() {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-    bool Ok() const { return m_bOk; }
-    std::size_t Recorded() const { return m_samples.size(); }
-
-    void Pump() {
-        QByteArray bytes = m_pending + m_process.readAllStandardOutput();
-        const std::size_t whole = static_cast<std::size_t>(bytes.size()) / 2;
-        if (whole == 0) return;
-        const auto* p = reinterpret_cast<const std::int16_t*>(bytes.constData());
-        m_samples.insert(m_samples.end(), p, p + whole);
-        m_stamps.push_back({m_samples.size(), Clock::now()});
-        m_pending = bytes.mid(static_cast<qsizetype>(whole * 2));
-    }
-
-    std::optional<Clock::time_point> Onset(Clock::time_point since, int threshold) const {
-        std::size_t begin = 0;
-        for (const Stamp& s : m_stamps) {
-            if (s.at >= since) {
-                for (std::size_t i = begin; i < s.end; ++i)
-                    if (std::abs(m_samples[i]) > threshold)
-                        return s.at - std::chrono::microseconds(static_cast<long long>(s.end - i) * 1000000LL / kRate);
-            }
-            begin = s.end;
-        }
-        return std::nullopt;
-    }
-
-private:
-    struct Stamp {
-        std::size_t end;  // samples recorded when the batch arrived
-        Clock::time_point at;
-    };
-    QProcess m_process;
-    bool m_bOk = false;
-    QByteArray m_pending;
-    std::vector<std::int16_t> m_samples;
-    std::vector<Stamp> m_stamps;
-};
+using Clock = CRecorder::Clock;
 
 // CPU seconds a process has used so far.
 double CpuSeconds(qint64 pid) {
@@ -96,7 +43,8 @@ TEST_F(VoiceLatency, MouthToEar) {
                                                          on ? QStringLiteral("1") : QStringLiteral("0")});
     };
     mute(true);
-    CStampedRecorder mouth(QStringLiteral("ann_mouth.monitor")), ear(QStringLiteral("quillo_sink.monitor"));
+    CRecorder mouth, ear;
+    ASSERT_TRUE(mouth.Start(QStringLiteral("ann_mouth.monitor"), 5) && ear.Start(QStringLiteral("quillo_sink.monitor"), 5));
     // Waits ms while both recordings are stamped as they arrive.
     auto wait = [&](int ms) {
         QElapsedTimer t;
@@ -108,10 +56,9 @@ TEST_F(VoiceLatency, MouthToEar) {
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     };
-    ASSERT_TRUE(mouth.Ok() && ear.Ok());
     // A null sink takes a moment to switch to the small fragments asked for.
-    for (int i = 0; i < 100 && (mouth.Recorded() < kRate || ear.Recorded() < kRate); ++i) wait(100);
-    ASSERT_GE(mouth.Recorded(), static_cast<std::size_t>(kRate));
+    for (int i = 0; i < 100 && (mouth.Samples().size() < kRate || ear.Samples().size() < kRate); ++i) wait(100);
+    ASSERT_GE(mouth.Samples().size(), static_cast<std::size_t>(kRate));
     wait(500);
 
     std::vector<double> latencies, pressToEar;

@@ -23,20 +23,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 
 constexpr double kToneHz = 440;
 constexpr int kRate = 48000;
 
-// parec on a monitor: every sample recorded so far.
+// parec on a monitor: every sample recorded so far, each batch stamped with
+// the time it arrived (when Pump() is called often, that is when it was heard).
 class CRecorder {
 public:
-    bool Start(const QString& device) {
+    using Clock = std::chrono::steady_clock;
+
+    bool Start(const QString& device, int latencyMs = 20) {
         m_process.start(QStringLiteral("parec"), {QStringLiteral("--device=") + device, QStringLiteral("--format=s16le"),
                                                   QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
-                                                  QStringLiteral("--latency-msec=20")});
+                                                  QStringLiteral("--latency-msec=%1").arg(latencyMs)});
         return m_process.waitForStarted(5000);
     }
     ~CRecorder() {
@@ -46,10 +51,11 @@ public:
     // Reads what has arrived; the number of samples so far.
     std::size_t Pump() {
         QByteArray bytes = m_pending + m_process.readAllStandardOutput();
-        std::size_t whole = static_cast<std::size_t>(bytes.size()) / 2;
+        const std::size_t whole = static_cast<std::size_t>(bytes.size()) / 2;
         const auto* p = reinterpret_cast<const std::int16_t*>(bytes.constData());
         m_samples.insert(m_samples.end(), p, p + whole);
         m_pending = bytes.mid(static_cast<qsizetype>(whole * 2));
+        if (whole) m_stamps.push_back({m_samples.size(), Clock::now()});
         return m_samples.size();
     }
     // Waits until at least n samples are there (up to a generous limit).
@@ -58,10 +64,28 @@ public:
     }
     const std::vector<std::int16_t>& Samples() const { return m_samples; }
 
+    // When the first sample louder than threshold in a batch that arrived
+    // after since was heard.
+    std::optional<Clock::time_point> Onset(Clock::time_point since, int threshold) const {
+        std::size_t begin = 0;
+        for (const Stamp& s : m_stamps) {
+            for (std::size_t i = begin; s.at >= since && i < s.end; ++i)
+                if (std::abs(m_samples[i]) > threshold)
+                    return s.at - std::chrono::microseconds(static_cast<long long>(s.end - i) * 1000000LL / kRate);
+            begin = s.end;
+        }
+        return std::nullopt;
+    }
+
 private:
+    struct Stamp {
+        std::size_t end;  // samples recorded when the batch arrived
+        Clock::time_point at;
+    };
     QProcess m_process;
     QByteArray m_pending;
     std::vector<std::int16_t> m_samples;
+    std::vector<Stamp> m_stamps;
 };
 
 class CVoiceRoomFixture : public CLobbyFixture {
