@@ -96,6 +96,8 @@ CPrivTextChatWnd::CPrivTextChatWnd(IPrivateMessengerHost* host, IFileTransferSta
         m_standIns[static_cast<std::size_t>(b)] = standIn;
     }
 
+    const QImage background = CSkin::Pixmap(IDB_MESSENGER_BACKGROUND).toImage();
+    if (!background.isNull()) m_edgeColour = background.pixelColor(background.width() / 2, background.height() - 1);
     m_labelFont = CSkinFont::Make({QStringLiteral("MS Sans Serif")}, 13, 6, 700);
     m_history.SetFilter(QString::fromLatin1(kDisplayAll));
     SetEditWritable(false);
@@ -387,7 +389,9 @@ int CPrivTextChatWnd::ButtonBitmap(Button b) const {
 
 void CPrivTextChatWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(32, 120, 160));
+    // The window is a little larger than its picture: the rest takes the
+    // colour of the picture's bottom edge.
+    painter.fillRect(rect(), m_edgeColour);
     painter.drawPixmap(0, 0, CSkin::Pixmap(IDB_MESSENGER_BACKGROUND));
     for (int b = 0; b < kButtonCount; ++b)
         painter.drawPixmap(kPositions[static_cast<std::size_t>(b)], CSkin::Pixmap(ButtonBitmap(static_cast<Button>(b))));

@@ -107,6 +107,7 @@ private:
     std::array<QAbstractButton*, kButtonCount> m_standIns{};
     std::array<bool, kButtonCount> m_pressed{};
     QFont m_labelFont;
+    QColor m_edgeColour{32, 120, 160};
     bool m_bSendOnEnter = false;
     bool m_bAutoClear = true;
     bool m_bUnsaved = false;
