@@ -10,7 +10,7 @@
 //   bench_messenger_flood [MESSAGES]       (default 1000)
 #include "CPrivTextChatWnd.h"
 #include "CPrivateUnreadState.h"
-#include "IPrivateMessengerHost.h"
+#include "CQuietMessengerHost.h"
 #include "MessengerIds.h"
 
 #include <QApplication>
@@ -23,31 +23,14 @@
 
 namespace {
 
-class BenchHost : public IPrivateMessengerHost {
-public:
-    bool SendPrivateMessage(std::int32_t, const QString&) override { return true; }
-    int MaxMessageLength(std::int32_t) override { return kMaxPrivateInput; }
-    void ShowMessage(const QString&) override {}
-    bool AskYesNo(const QString&) override { return false; }
-    QString AskSaveFileName() override { return {}; }
-    QString AskFileToSend() override { return {}; }
-    bool FindUserAddress(std::int32_t, std::string*) override { return false; }
-    std::string OwnFullName() const override { return {}; }
-    CPrivateUnreadState& Unread() override { return unread; }
-    QString LastSenderNick() const override { return nick; }
-    std::int32_t LastSenderId() const override { return 7; }
-    CPrivateUnreadState unread;
-    QString nick = QStringLiteral("flooder");
-};
-
 // What the main window does with one message 77.
-void Receive(CPrivTextChatWnd& w, BenchHost& host, int n) {
+void Receive(CPrivTextChatWnd& w, CQuietMessengerHost& host, int n) {
     host.unread.m_bMarkingUnread = true;
     ++host.unread.m_nUnreadPrivate;
     // Long enough to be broken into several lines.
     const QString text = QStringLiteral("message %1: ").arg(n) +
                          QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(1 + n % 4);
-    w.History()->AddMessage(QString::fromLatin1(kFromPrefix), host.nick, text);
+    w.History()->AddMessage(QString::fromLatin1(kFromPrefix), host.lastNick, text);
     w.SetNoUnread(false);
 }
 
@@ -57,9 +40,11 @@ struct Result {
 };
 
 Result Run(int messages, bool burst) {
-    BenchHost host;
+    CQuietMessengerHost host;
+    host.lastNick = QStringLiteral("flooder");
+    host.lastId = 7;
     CPrivTextChatWnd w(&host, nullptr);
-    w.AddPartner(host.nick, 7);
+    w.AddPartner(host.lastNick, 7);
     // Reading: the messages already opened are drawn, so every one costs a paint.
     w.show();
     QApplication::processEvents();
