@@ -12,6 +12,7 @@
 #include "MessengerIds.h"
 #include "ShellIds.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -120,6 +121,22 @@ TEST_F(MessengerInMainWindow, HostileMessagesAreDroppedOrShownAsPlainText) {
     EXPECT_FALSE(queue->GetLineHeader(1, nullptr)) << "a line of the text is never a header";
     EXPECT_TRUE(queue->IsLineOfUser(2, QStringLiteral("x")));
     for (const QString& line : queue->Lines()) EXPECT_LE(line.size(), 62);
+}
+
+TEST_F(MessengerInMainWindow, ExitingWhileTheMessengerAsksToSaveLetsTheQuestionEndFirst) {
+    ASSERT_TRUE(StartRegistered());
+    m_dlg->Lobby().OpenPrivateMessenger(2002, "ben");
+    QTest::keyClicks(Messenger()->Edit(), QStringLiteral("hi"));
+    ClickAt(Messenger(), kMsgSendHit.center());
+    ASSERT_TRUE(LobbyGot("77^ada^2002^hi^1001^"));
+    QPointer<CPrivTextChatWnd> messenger = Messenger();
+    // Exit from the tray menu while "Do you want to save" waits: yes.
+    m_boxes.QueueAnswer(true);
+    PostWindowMessage(m_dlg.get(), WM_COMMAND, ID_TRAY_EXIT, 0);
+    ClickAt(messenger, kMsgCloseHit.center());
+    EXPECT_TRUE(m_dlg->IsEnded());
+    EXPECT_TRUE(LobbyGot("36^1001^"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messenger.isNull(); }));
 }
 
 }  // namespace
