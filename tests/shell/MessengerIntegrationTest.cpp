@@ -123,6 +123,30 @@ TEST_F(MessengerInMainWindow, HostileMessagesAreDroppedOrShownAsPlainText) {
     for (const QString& line : queue->Lines()) EXPECT_LE(line.size(), 62);
 }
 
+TEST_F(MessengerInMainWindow, OutOfSightANotificationNamesTheSenderWithoutATrayTheStatusLineCounts) {
+    ASSERT_TRUE(StartRegistered());
+    m_lobby->Send(0, {"77^ben^seen^2002^"});
+    ASSERT_TRUE(WaitUnread(1));
+    EXPECT_TRUE(m_dlg->MessageTrayIcon()->LastNotification().isEmpty()) << "the window is on screen";
+
+    m_dlg->SaveWindowRect();
+    m_dlg->MinimizeToTray();
+    m_lobby->Send(0, {"77^ben^secret text^2002^"});
+    ASSERT_TRUE(WaitUnread(2));
+    EXPECT_EQ(m_dlg->MessageTrayIcon()->LastNotification(), QStringLiteral("New message from ben"));
+    EXPECT_TRUE(m_dlg->MessageTrayIcon()->IsShown());
+
+    // No notification area: the status line counts, and clears once read.
+    CTrayIcon::SetTrayAvailableForTesting(false);
+    m_dlg->RestoreFromTray();
+    m_lobby->Send(0, {"77^ben^third^2002^"});
+    ASSERT_TRUE(WaitUnread(3));
+    EXPECT_EQ(m_dlg->StatusText(), QStringLiteral("3 new private messages"));
+    ClickAt(Messenger(), kMsgCloseHit.center());
+    m_dlg->OnTimer(TIMER_TRAY_BLINK);
+    EXPECT_EQ(m_dlg->StatusText(), QStringLiteral(" "));
+}
+
 TEST_F(MessengerInMainWindow, ExitingWhileTheMessengerAsksToSaveLetsTheQuestionEndFirst) {
     ASSERT_TRUE(StartRegistered());
     m_dlg->Lobby().OpenPrivateMessenger(2002, "ben");
