@@ -148,8 +148,8 @@ void CFileTransferReceiver::OnPeerGone(bool closedByPeer) {
     if (m_state == State::Receiving && m_pSocket->bytesAvailable() > 0) OnReadyRead();
     if (HasEnded()) return;
     switch (m_state) {
-    case State::Header:
-    case State::Refusing: return End(QString());
+    case State::Header: return End(QString());
+    case State::Refusing: return;  // ends when its second is up
     case State::Asking:
     case State::Receiving: return End(T(closedByPeer ? text::kSenderLost : text::kReceiveError));
     }
