@@ -67,7 +67,7 @@ TEST_F(HostileSender, Table) {
         receiver.ended.clear();
         receiver.asker.questions.clear();
         QTcpSocket raw;
-        raw.connectToHost(address, kPort);
+        raw.connectToHost(address, kTestPort);
         ASSERT_TRUE(WaitUntil([&] { return raw.state() == QAbstractSocket::ConnectedState; }));
         raw.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
         raw.flush();
@@ -101,7 +101,7 @@ TEST_F(HostileSender, Table) {
     const QString source = m_root.filePath(QStringLiteral("honest.txt"));
     WriteFile(source, "honest bytes");
     QString error;
-    ASSERT_TRUE(sender.transfer.StartSend(address.toStdString(), source, "Ann", kPort, &error));
+    ASSERT_TRUE(sender.transfer.StartSend(address.toStdString(), source, "Ann", kTestPort, &error));
     ASSERT_TRUE(WaitUntil([&] { return !sender.ended.isEmpty(); }));
     EXPECT_EQ(sender.ended, QStringList{QString::fromLatin1(text::kSent)});
     ASSERT_TRUE(WaitUntil([&] { return receiver.Idle(); }));
@@ -118,7 +118,7 @@ TEST_F(HostileSender, ManyOffersAtOnceMeetOneQuestionAtATime) {
     std::vector<std::unique_ptr<QTcpSocket>> raws;
     for (int i = 0; i < 20; ++i) {
         raws.push_back(std::make_unique<QTcpSocket>());
-        raws.back()->connectToHost(address, kPort);
+        raws.back()->connectToHost(address, kTestPort);
     }
     ASSERT_TRUE(WaitUntil([&] {
         return std::all_of(raws.begin(), raws.end(),

@@ -33,7 +33,7 @@ protected:
     }
     bool Send(Client& from, const QString& to, const QString& path, QString* error = nullptr) {
         QString text;
-        const bool ok = from.transfer.StartSend(to.toStdString(), path, "Ann Sender", kPort, &text);
+        const bool ok = from.transfer.StartSend(to.toStdString(), path, "Ann Sender", kTestPort, &text);
         if (error) *error = text;
         return ok;
     }
@@ -95,7 +95,7 @@ TEST_F(TransferSides, RefusalSendsSixXAndEndsQuietlyAboutASecondLater) {
 // A receiver that answers with given bytes, then reads (or not), then closes.
 class RawReceiver {
 public:
-    bool Listen(const QString& address) { return m_server.listen(QHostAddress(address), kPort); }
+    bool Listen(const QString& address) { return m_server.listen(QHostAddress(address), kTestPort); }
     QTcpSocket* WaitForSender() {
         if (!WaitUntil([&] { return m_server.hasPendingConnections(); })) return nullptr;
         m_socket.reset(m_server.nextPendingConnection());
@@ -213,7 +213,7 @@ TEST_F(TransferSides, SenderClosingEarlyTable) {
         Client receiver(m_in);
         ASSERT_TRUE(receiver.Listen(b));
         QTcpSocket raw;
-        raw.connectToHost(b, kPort);
+        raw.connectToHost(b, kTestPort);
         ASSERT_TRUE(WaitUntil([&] { return raw.state() == QAbstractSocket::ConnectedState; }));
         const std::string header = *TransferFraming::BuildHeader(1000, "part.bin", "Eve");
         raw.write(header.data(), c.header ? static_cast<qint64>(header.size()) : 9);

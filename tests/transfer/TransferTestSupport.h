@@ -24,6 +24,9 @@
 
 namespace transfer_test {
 
+// Not the client's port, so that a client running beside the tests keeps it.
+constexpr quint16 kTestPort = 41905;
+
 // 127.12.<pid>.<n>: each test of each run on addresses of its own.
 inline QString Address() {
     static int next = 1;
@@ -75,7 +78,7 @@ struct Client {
     }
     bool Listen(const QString& address) {
         QString error;
-        return transfer.Listen(QHostAddress(address), transfer::kPort, &error);
+        return transfer.Listen(QHostAddress(address), transfer::kTestPort, &error);
     }
     bool Idle() const { return transfer.RunningTransfers() == 0; }
     FakeAsker asker;
