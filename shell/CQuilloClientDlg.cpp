@@ -7,6 +7,8 @@
 #include "CInputPrivateDataDlg.h"
 #include "CLobbyBridge.h"
 #include "CMessageDlg.h"
+#include "CMessengerBridge.h"
+#include "CPrivTextChatWnd.h"
 #include "CMessageDlgYesNo.h"
 #include "CMySplashWnd.h"
 #include "CParloBitmapButton.h"
@@ -68,6 +70,7 @@ CQuilloClientDlg::CQuilloClientDlg(const CQuilloClientApp::Options& options, QWi
     // Questions bring a minimised main window up while they ask.
     CMessageDlgYesNo::SetMainWindow(this);
     m_pLobby = std::make_unique<CLobbyBridge>(*this);
+    m_pMessengerBridge = std::make_unique<CMessengerBridge>(*this);
 }
 
 CQuilloClientDlg::~CQuilloClientDlg() {
@@ -102,8 +105,9 @@ bool CQuilloClientDlg::OnInitDialog() {
     // 1. The working directory, where the voice host starts.
     m_strWorkingDir = QDir::currentPath();
 
-    // 2. The private messenger is created here, hidden.
-    //    -> hosted by the private messenger window (chat/): not built in yet.
+    // 2. The private messenger is created here, hidden. No file-transfer
+    //    listener yet: its Send File says the option is not available.
+    m_pMessenger = m_pMessengerBridge->Create(nullptr);
     // 3. Dropped files are accepted only with a file-transfer listener.
     //    -> hosted by the file transfer (transfer/): no listener yet.
     setAcceptDrops(false);
@@ -161,6 +165,7 @@ bool CQuilloClientDlg::OnInitDialog() {
     //     view's), and the tray.
     m_room.Attach(this);
     m_pMainTray = new CQuilloTrayIcon(IDI_MAIN_TRAY, IDR_TRAY_MENU, 0, this);
+    m_pMainTray->SetExportedMenu(m_pMainTray->Menu());
     m_pMessageTray = new CQuilloTrayIcon(IDI_MESSAGE_TRAY_1, IDR_TRAY_MENU, 0, this);
 
     // 12. Log in.
@@ -762,6 +767,8 @@ void CQuilloClientDlg::JoinRequestDeclined(std::int32_t declinerId, const std::s
 void CQuilloClientDlg::ForwardUserListUpdate(const UserListUpdate& update) {
     // The online-users window; it reports our own room (SetMyRoomName).
     m_pLobby->ForwardUserListUpdate(update);
+    // A user who left shows as offline in the messenger's partner list.
+    if (update.kind == UserListUpdateKind::Left) m_pMessengerBridge->MarkPartnerOffline(update.userId);
 }
 
 void CQuilloClientDlg::SetMyRoomName(const QString& name) {
@@ -769,13 +776,14 @@ void CQuilloClientDlg::SetMyRoomName(const QString& name) {
     update();
 }
 
-void CQuilloClientDlg::PrivateMessageReceived(const std::string&, const std::string&, std::int32_t) {
-    //  -> hosted by the private messenger: without it a message has nowhere
-    //     to be shown, so nothing is counted as unread. With it: set
-    //     m_bMarkingUnread, remember the sender, clear m_bOpenedFromTray and
-    //     play "inviteSound" on the first unread one, count it, AddLine
-    //     "From " + nickname + ": " + text.
+void CQuilloClientDlg::PrivateMessageReceived(const std::string& nickname, const std::string& text,
+                                              std::int32_t senderId) {
+    m_pMessengerBridge->PrivateMessageReceived(Wire(nickname), Wire(text), senderId);
 }
+
+int CQuilloClientDlg::UnreadPrivate() const { return m_pMessengerBridge->UnreadCount(); }
+
+CPrivTextChatWnd* CQuilloClientDlg::Messenger() const { return m_pMessengerBridge->Messenger(); }
 
 // ---------------------------------------------------------------------------
 // Tray
@@ -817,30 +825,15 @@ void CQuilloClientDlg::RestoreFromTray(bool fromMenu) {
 }
 
 void CQuilloClientDlg::OnTrayNotify(int iconId, int mouseEvent) {
-    if (iconId == IDI_MESSAGE_TRAY_1 && mouseEvent == WM_LBUTTONDBLCLK && m_pMessenger) {
-        //  -> hosted by the private messenger: open it on the last sender
-        //     (AddPartner, m_bNoUnread, history filter), one unread less.
-    }
+    if (iconId == IDI_MESSAGE_TRAY_1 && mouseEvent == WM_LBUTTONDBLCLK && m_pMessenger)
+        m_pMessengerBridge->OpenFromTray(m_pMessageTray);
     if (iconId == IDI_MAIN_TRAY && mouseEvent == WM_LBUTTONDBLCLK) RestoreFromTray();
     if (m_pMainTray) m_pMainTray->HandleTrayEvent(iconId, mouseEvent);
 }
 
 void CQuilloClientDlg::BlinkMessageTray() {
     // Unread messages are the messenger's; without it nothing blinks.
-    if (!m_pMessenger || !m_pMessageTray) return;
-    const bool onScreen = m_pMessenger->isVisible() && !m_pMessenger->isMinimized();
-    const bool blink = m_nUnreadPrivate > 0 && (!onScreen || !m_bOpenedFromTray);
-    if (!blink) {
-        m_pMessageTray->ShowIcon(0);
-        return;
-    }
-    if (m_nBlinkPhase == 1) {
-        m_pMessageTray->ShowIcon(IDI_MESSAGE_TRAY_1);
-        m_nBlinkPhase = 2;
-    } else {
-        m_pMessageTray->ShowIcon(IDI_MESSAGE_TRAY_2);
-        m_nBlinkPhase = 1;
-    }
+    m_pMessengerBridge->BlinkTick(m_pMessageTray);
 }
 
 // ---------------------------------------------------------------------------
@@ -851,7 +844,7 @@ void CQuilloClientDlg::ExitClient() {
     while (g_pCurrentMessageBox) g_pCurrentMessageBox->Answer();
     CMessageDlgYesNo question(QStringLiteral("Are you sure you want to exit?"), this);
     if (question.Show() != 1 || m_bEnded) return;
-    //  -> the private messenger ends its three child dialogs and goes.
+    // The messenger goes (its boxes and file dialogs with it).
     delete m_pMessenger;
     SendQuit(m_record.TalkId, this);
     EndDialog(1);
