@@ -3,6 +3,7 @@
 #include "CBannerWindow.h"
 #include "CSkinFont.h"
 #include "CConnection.h"
+#include "CFileTransfer.h"
 #include "CHLinkCtrl.h"
 #include "CInputPrivateDataDlg.h"
 #include "CLobbyBridge.h"
@@ -16,6 +17,7 @@
 #include "CQuilloVersionDlg.h"
 #include "CSkin.h"
 #include "CTalkButton.h"
+#include "CTransferAsker.h"
 #include "CThankYouDlg.h"
 #include "CUserDataFile.h"
 #include "CWaveSound.h"
@@ -26,6 +28,7 @@
 #include "RoomIds.h"
 #include "SeatMap.h"
 #include "ShellIds.h"
+#include "TransferIds.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -105,12 +108,14 @@ bool CQuilloClientDlg::OnInitDialog() {
     // 1. The working directory, where the voice host starts.
     m_strWorkingDir = QDir::currentPath();
 
-    // 2. The private messenger is created here, hidden. No file-transfer
-    //    listener yet: its Send File says the option is not available.
-    m_pMessenger = m_pMessengerBridge->Create(nullptr);
-    // 3. Dropped files are accepted only with a file-transfer listener.
-    //    -> hosted by the file transfer (transfer/): no listener yet.
-    setAcceptDrops(false);
+    // 2. The file-transfer listener on port 1905 (on the --bind address when
+    //    given); without it the client runs without file transfer, and the
+    //    messenger's Send File says the option is not available. Dropped
+    //    files are accepted only with it.
+    CreateFileTransferListener();
+    setAcceptDrops(m_pTransfer != nullptr);
+    // 3. The private messenger is created here, hidden.
+    m_pMessenger = m_pMessengerBridge->Create(FileTransferStarter());
 
     // 4. Icons, timers, title, font.
     setWindowIcon(QIcon(CSkin::Pixmap(IDI_APPLICATION_ICON)));
@@ -683,16 +688,27 @@ void CQuilloClientDlg::PlaceRoomChat(QWidget* dialog) {
 
 void CQuilloClientDlg::RoomChatClosed() { m_docking.Detach(CDockingManager::TextChat); }
 
-bool CQuilloClientDlg::HasFileTransferListener() const {
-    //  -> hosted by the file transfer (transfer/): whether the listener on
-    //     port 1905 was created.
-    return false;
+void CQuilloClientDlg::CreateFileTransferListener() {
+    m_pTransferAsker = std::make_unique<CTransferAsker>(this);
+    m_pTransfer = std::make_unique<CFileTransfer>(m_pTransferAsker.get());
+    m_pTransfer->SetLocalAddress(m_options.m_bindAddress);
+    QString error;
+    if (m_pTransfer->Listen(m_options.m_bindAddress, transfer::kPort, &error)) return;
+    m_pTransfer.reset();
+    ShowMessage(error);
 }
 
-QString CQuilloClientDlg::StartFileTransfer(const QString&, const QString&) {
-    //  -> hosted by the file transfer (transfer/): send path to address on
-    //     port 1905 with the record's Name as the sender; "" once started.
-    return QString::fromLatin1(kMsgFileTransferError);
+IFileTransferStarter* CQuilloClientDlg::FileTransferStarter() const { return m_pTransfer.get(); }
+
+bool CQuilloClientDlg::HasFileTransferListener() const { return m_pTransfer != nullptr; }
+
+QString CQuilloClientDlg::StartFileTransfer(const QString& address, const QString& path) {
+    QString error;
+    if (m_pTransfer && m_pTransfer->StartSend(address.toStdString(), path,
+                                              std::string(m_record.Name, ::strnlen(m_record.Name, sizeof m_record.Name)),
+                                              transfer::kPort, &error))
+        return QString();
+    return error.isEmpty() ? QString::fromLatin1(kMsgFileTransferError) : error;
 }
 
 // ---------------------------------------------------------------------------
