@@ -7,6 +7,12 @@
 
 CMixerFader::CMixerFader(IMixerDevice* device, Qt::Orientation orientation, QWidget* parent)
     : QSlider(orientation, parent), CMixerBase(device) {
+    // Position 0 is at the top of a vertical slider, and the wheel and the
+    // keys move it the way they point.
+    if (orientation == Qt::Vertical) {
+        setInvertedAppearance(true);
+        setInvertedControls(true);
+    }
     setEnabled(false);
 }
 
