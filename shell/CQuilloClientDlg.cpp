@@ -16,6 +16,7 @@
 #include "CQuilloTrayIcon.h"
 #include "CQuilloVersionDlg.h"
 #include "CSkin.h"
+#include "CSoundDlg.h"
 #include "CTalkButton.h"
 #include "CTransferAsker.h"
 #include "CThankYouDlg.h"
@@ -29,6 +30,7 @@
 #include "SeatMap.h"
 #include "ShellIds.h"
 #include "TransferIds.h"
+#include "SoundIds.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -43,6 +45,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+
+static_assert(kSoundPanelClosedMessage == WM_CLIENT_SOUND_CLOSED, "the sound panel closes with 602");
 
 namespace {
 
@@ -539,10 +543,16 @@ void CQuilloClientDlg::ToggleSoundDialog() {
         DestroyDocked(CDockingManager::Sound);
         return;
     }
-    //  -> hosted by the sound panel (sound/CSoundDlg): create it here, attach
-    //     it with m_docking.Attach(CDockingManager::Sound, dialog), play
-    //     "popupSound" and show it docked. Until then it cannot be created.
-    ShowMessage(QStringLiteral("Sound control is not supported on this computer system."));
+    CSoundDlg* dialog = nullptr;
+    try {
+        dialog = new CSoundDlg(CSoundDlg::SystemMixer(), this);
+    } catch (const std::exception&) {
+        ShowMessage(QStringLiteral("Sound control is not supported on this computer system."));
+        return;
+    }
+    CWaveSound::PlayWave(QString::fromLatin1(kSoundOpenSound));
+    m_docking.Attach(CDockingManager::Sound, dialog);
+    m_docking.Show(CDockingManager::Sound, pos());
 }
 
 void CQuilloClientDlg::DestroyDocked(CDockingManager::Child child) {
