@@ -58,6 +58,8 @@
 class CBannerWindow;
 class CFileTransfer;
 class CLobbyBridge;
+class CMessengerBridge;
+class CPrivTextChatWnd;
 class CTransferAsker;
 class IFileTransferStarter;
 class CParloBitmapButton;
@@ -211,7 +213,7 @@ public:
     bool IsHiddenInTray() const { return m_bHiddenInTray; }
     bool IsAwaitingVoreId() const { return m_bAwaitingVoreId; }
     QRect SavedWindowRect() const { return m_savedRect; }
-    int UnreadPrivate() const { return m_nUnreadPrivate; }
+    int UnreadPrivate() const;
 
     CTimerSet& Timers() { return m_timers; }
     CKeepAlive& KeepAlive() { return m_keepAlive; }
@@ -223,6 +225,9 @@ public:
     CRoomView& Room() { return m_room; }
     // The online-users window, the invitation controller, the avatar choice.
     CLobbyBridge& Lobby() { return *m_pLobby; }
+    // The private messenger and the unread private messages.
+    CMessengerBridge& MessengerBridge() { return *m_pMessengerBridge; }
+    CPrivTextChatWnd* Messenger() const;
     const CRoomView& Room() const { return m_room; }
     // The status line's font: the bold font, narrow enough for the
     // status texts to fit the line.
@@ -302,14 +307,9 @@ private:
     QString m_strStatus;
     bool m_bStatusBlack = true;
 
-    // Private messages (shared with the messenger and the tray).
-    int m_nUnreadPrivate = 0;
-    bool m_bOpenedFromTray = false;
-    bool m_bMarkingUnread = false;
-    bool m_bRevealUnread = false;
-    int m_nBlinkPhase = 1;
-    QString m_strLastSenderNick;
-    std::int32_t m_nLastSenderId = 0;
+    // Private messages: the unread ones, the last sender, the messenger and
+    // the message tray icon's behaviour.
+    std::unique_ptr<CMessengerBridge> m_pMessengerBridge;
 
     // The run.
     bool m_bEnded = false;
