@@ -78,7 +78,7 @@ struct Client {
     }
     bool Listen(const QString& address) {
         QString error;
-        return transfer.Listen(QHostAddress(address), transfer::kTestPort, &error);
+        return transfer.Listen(QHostAddress(address), kTestPort, &error);
     }
     bool Idle() const { return transfer.RunningTransfers() == 0; }
     FakeAsker asker;
