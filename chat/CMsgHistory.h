@@ -70,6 +70,8 @@ public:
     QStringList DrawnTexts();
 
     QFont HistoryFont() const { return m_font; }
+    // Widths in font, as the sum of the characters' advances.
+    static CStringQueue::Measurer CharWidthMeasurer(const QFont& font);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
