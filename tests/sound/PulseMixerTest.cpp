@@ -11,7 +11,10 @@
 #include "SoundIds.h"
 #include "SoundTestSupport.h"
 
+#include <QElapsedTimer>
+#include <QLocalServer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,4 +110,23 @@ TEST_F(PulseMixer, ToneLightsTheMeterAndSilenceDarkensIt) {
     // Closing the panel ends the level stream.
     m_dlg.reset();
     EXPECT_FALSE(m_device->IsMetering());
+}
+
+TEST(PulseMixerDevice, AServerThatNeverAnswersIsGivenUp) {
+    // A socket that accepts and then says nothing.
+    QTemporaryDir dir;
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(dir.path() + QStringLiteral("/native")));
+    qputenv("PULSE_SERVER", ("unix:" + silent.fullServerName()).toLocal8Bit());
+    CPulseMixerDevice device;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(device.Connect(500));
+    EXPECT_LT(clock.elapsed(), 5000);
+    // The bindings of a panel that opens now do not wait again.
+    clock.restart();
+    EXPECT_EQ(device.DeviceCount(), 0);
+    EXPECT_EQ(device.Open(nullptr), 0);
+    EXPECT_LT(clock.elapsed(), 100);
+    qunsetenv("PULSE_SERVER");
 }
