@@ -15,13 +15,9 @@ command -v xwininfo >/dev/null || { echo "SKIP: xwininfo is not installed"; exit
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 
 start_display
-trayer --edge top --align right --widthtype request --height 32 --SetDockType true --transparent false \
-  --tint 0x3c3c3c >"$work/trayer.log" 2>&1 &
-pids+=($!)
 # has CMD: CMD prints something (checked anew each time wait_for tries).
 has() { [ -n "$("$@")" ]; }
 panel() { xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}'; }
-wait_for 300 has panel || { echo "SKIP: trayer did not start"; exit 77; }
 
 export QUILLO_ENDPOINT_DIR="$work/endpoints" XDG_DATA_HOME="$work/xdg" QUILLO_NO_SOUND=1 QT_QPA_PLATFORM=xcb
 mkdir -p "$QUILLO_ENDPOINT_DIR"
@@ -49,6 +45,13 @@ stop_clients() {
 "$AGENT" --probe "$probe" >"$work/agent.log" 2>&1 &
 agent=$!
 pids+=($agent)
+
+# The notification area comes up after the agent, as it may in a session's
+# autostart; the agent's icon turns up there when it is due.
+trayer --edge top --align right --widthtype request --height 32 --SetDockType true --transparent false \
+  --tint 0x3c3c3c >"$work/trayer.log" 2>&1 &
+pids+=($!)
+wait_for 300 has panel || { echo "SKIP: trayer did not start"; exit 77; }
 
 # Online at once: the client comes up hidden, in the data folder.
 wait_for 300 client_running || fail "the agent did not start the client"
