@@ -40,6 +40,10 @@ void CAgentTrayIcon::SetContextMenu(QMenu* menu) {
 }
 
 void CAgentTrayIcon::ShowIcon(int iconId) {
+    // The detector asks every 2 s; an icon that is up stays untouched.
+    // A notification area that comes up after the agent gets the icon then.
+    const bool upToDate = m_pSystemIcon ? m_pSystemIcon->isVisible() : !QSystemTrayIcon::isSystemTrayAvailable();
+    if (m_bShown && m_nIconId == iconId && upToDate) return;
     m_nIconId = iconId;
     m_strTip = TooltipFor(iconId);
     m_bShown = true;
