@@ -30,6 +30,7 @@ QString CServerOptions::UsageText() {
         "  --turn-ms MS            longest turn of a speaker (default 9000)\n"
         "  --reservation-ms MS     how long an assigned seat waits (default 60000)\n"
         "  --max-outbound-bytes N  drop a client that lets this much wait unread (default 1 MiB)\n"
+        "  --voice-drop-percent P  lose P % of relayed voice datagrams (for tests; default 0)\n"
         "  --no-web                do not serve the banner and help pages\n"
         "  --verbose               one line per connection event on stderr\n"
         "  --trace                 --verbose, and every request received (keep-alives aside)\n"
@@ -113,6 +114,8 @@ bool CServerOptions::Parse(const QStringList& arguments, QString* error) {
             if (!number(50, 86400000, &m_nIdleTimeoutMs)) return false;
         } else if (arg == QLatin1String("--turn-ms")) {
             if (!number(50, 3600000, &m_nTurnMs)) return false;
+        } else if (arg == QLatin1String("--voice-drop-percent")) {
+            if (!number(0, 100, &m_nVoiceDropPercent)) return false;
         } else if (arg == QLatin1String("--reservation-ms")) {
             if (!number(50, 3600000, &m_nReservationMs)) return false;
         } else if (arg == QLatin1String("--max-outbound-bytes")) {
