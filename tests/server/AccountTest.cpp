@@ -130,6 +130,8 @@ TEST(ServerAccountsUpgrade, AnAccountFromBeforeSecretsGetsOneAtItsNextLogin) {
         old.Login(1001);
         EXPECT_EQ(old.NextLobby(), old.ExpectedInfo());  // no second secret
         EXPECT_TRUE(old.LobbySync());
+        old.SendLobby("36^1001^");
+        EXPECT_TRUE(old.WaitLobbyClosed());
     }
     // A newcomer's id goes around the taken run.
     CTestClient dee(server, 3, "Dee");

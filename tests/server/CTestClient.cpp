@@ -41,7 +41,12 @@ std::string CTestClient::ExpectedInfo(int roomId, const std::string& roomName) c
 }
 
 bool CTestClient::Connect() {
-    m_pLobby = std::make_unique<CConnection>([this](const std::string& t) { m_lobbyTexts.push_back(t); });
+    m_pLobby = std::make_unique<CConnection>([this](const std::string& t) {
+        if (m_lobbyObserver)
+            m_lobbyObserver(t);
+        else
+            m_lobbyTexts.push_back(t);
+    });
     CConnection::SetLocalAddress(QHostAddress(m_strAddress));
     return m_pLobby->Open(m_server.Address().toStdString(), kLobbyPortBase + m_server.PortOffset()) == 1;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     // Connect + Login, then reads the answer up to the own 61: sets Id().
     // Returns false when the answer did not come.
     bool LoginAndWait(int voreId = 0);
+
+    // Lobby texts go to observer as they arrive instead of being kept.
+    void SetLobbyObserver(std::function<void(const std::string&)> observer) { m_lobbyObserver = std::move(observer); }
 
     void SendLobby(const std::string& text);
     void SendRoom(const std::string& text);
@@ -88,5 +92,6 @@ private:
     std::unique_ptr<CConnection> m_pLobby;
     std::unique_ptr<CConnection> m_pRoom;
     std::deque<std::string> m_lobbyTexts;
+    std::function<void(const std::string&)> m_lobbyObserver;
     std::deque<std::string> m_roomTexts;
 };
