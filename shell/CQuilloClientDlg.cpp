@@ -1,5 +1,6 @@
 #include "CQuilloClientDlg.h"
 
+#include "CAccountSecretFile.h"
 #include "CBannerWindow.h"
 #include "CSkinFont.h"
 #include "CConnection.h"
@@ -26,6 +27,7 @@
 #include "ChatIds.h"
 #include "OutgoingRequests.h"
 #include "PlatformIds.h"
+#include "ProtocolState.h"
 #include "RoomIds.h"
 #include "SeatMap.h"
 #include "ShellIds.h"
@@ -262,7 +264,10 @@ void CQuilloClientDlg::EndDialog(int result) {
 
 int CQuilloClientDlg::LoadUserData() {
     CUserDataFile file([this](const std::string& text) { ShowMessage(QString::fromStdString(text)); });
-    return file.LoadUserData(m_record);
+    const int loaded = file.LoadUserData(m_record);
+    // The secret belongs to the Vore ID: without an id there is nothing to prove.
+    g_strAccountSecret = m_record.TalkId > 0 ? CAccountSecretFile::Load() : std::string();
+    return loaded;
 }
 
 int CQuilloClientDlg::SaveUserData() {
@@ -314,9 +319,18 @@ void CQuilloClientDlg::OnRedirectTimer() {
 void CQuilloClientDlg::ShowNotice(const std::string& text) { ShowMessage(Wire(text)); }
 
 void CQuilloClientDlg::RegistrationConfirmed(std::int32_t talkId) {
+    // An account the server knew already, receiving its first secret: not a
+    // new registration, so no thank-you and no move of the window.
+    const bool knownAccount = talkId > 0 && talkId == m_record.TalkId && !m_bAwaitingVoreId;
+    // The secret before the id: a crash between the two leaves an
+    // unregistered user (who registers again), never an id without its secret.
+    if (!g_strAccountSecret.empty() && !CAccountSecretFile::Save(g_strAccountSecret))
+        qWarning("CQuilloClientDlg::RegistrationConfirmed: the account secret could not be saved in %s",
+                 qPrintable(CAccountSecretFile::Path()));
     m_record.TalkId = talkId;
     m_bAwaitingVoreId = false;
     SaveUserData();
+    if (knownAccount) return;
     if (m_pWaiting) {
         delete m_pWaiting;
         m_pWaiting = nullptr;
