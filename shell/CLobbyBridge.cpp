@@ -31,9 +31,9 @@ CLobbyBridge::~CLobbyBridge() {
 
 void CLobbyBridge::CreateOnlineUsers() {
     if (m_pOnline) return;
-    // No file-transfer listener yet: the window says the option is not
+    // Without a file-transfer listener the window says the option is not
     // available.
-    m_pOnline = new COnLineDlg(this, nullptr, &m_window);
+    m_pOnline = new COnLineDlg(this, m_window.FileTransferStarter(), &m_window);
     m_pOnline->hide();
     m_window.Docking().Attach(CDockingManager::OnlineUsers, m_pOnline);
 }

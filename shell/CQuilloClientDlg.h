@@ -56,9 +56,12 @@
 #include <memory>
 
 class CBannerWindow;
+class CFileTransfer;
 class CLobbyBridge;
 class CMessengerBridge;
 class CPrivTextChatWnd;
+class CTransferAsker;
+class IFileTransferStarter;
 class CParloBitmapButton;
 class CQuilloTrayIcon;
 class CTalkButton;
@@ -181,6 +184,8 @@ public:
     // ---- State, for the secondary windows and for tests -----------------
 
     const CQuilloClientApp::Options& Options() const { return m_options; }
+    // The file-transfer listener, or null when it could not be created.
+    IFileTransferStarter* FileTransferStarter() const;
     UserRecord& Record() { return m_record; }
     const UserRecord& Record() const { return m_record; }
     int StartupStage() const override { return m_nStartupStage; }
@@ -257,6 +262,7 @@ public slots:
     void reject() override {}
 
 private:
+    void CreateFileTransferListener();
     void InitState();
     void MakeStatusFont();
     void PlaceNormally();
@@ -334,6 +340,11 @@ private:
     QPointer<QWidget> m_pMessenger;   // the private messenger
 
     QFont m_boldFont;
+
+    // The file transfers' user (the boxes, the save dialog, the progress
+    // dialogs) and the listener on port 1905; null without a listener.
+    std::unique_ptr<CTransferAsker> m_pTransferAsker;
+    std::unique_ptr<CFileTransfer> m_pTransfer;
 
     // The lobby's windows and the invitation controller.
     std::unique_ptr<CLobbyBridge> m_pLobby;
