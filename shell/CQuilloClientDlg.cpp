@@ -884,8 +884,9 @@ void CQuilloClientDlg::ExitClient() {
     while (g_pCurrentMessageBox) g_pCurrentMessageBox->Answer();
     CMessageDlgYesNo question(QStringLiteral("Are you sure you want to exit?"), this);
     if (question.Show() != 1 || m_bEnded) return;
-    // The messenger goes (its boxes and file dialogs with it).
-    delete m_pMessenger;
+    // The messenger goes once the handlers below us have returned: one of
+    // its own boxes may be waiting under the exit question.
+    if (m_pMessenger) m_pMessenger->deleteLater();
     SendQuit(m_record.TalkId, this);
     EndDialog(1);
 }
