@@ -186,10 +186,13 @@ void CPulseVoiceAudio::OnStreamState(pa_stream* s, void* self) {
     auto* me = static_cast<CPulseVoiceAudio*>(self);
     pa_stream_state_t state = pa_stream_get_state(s);
     if (state == PA_STREAM_READY) {
+        const pa_buffer_attr* a = pa_stream_get_buffer_attr(s);
         if (s == me->m_pCapture) {
-            me->m_report(std::string("audio: capturing from ") + pa_stream_get_device_name(s));
+            me->m_report(std::string("audio: capturing from ") + pa_stream_get_device_name(s) + " in " +
+                         std::to_string(a ? a->fragsize / kBytesPerMs : 0) + " ms fragments");
         } else {
-            me->m_report(std::string("audio: playing to ") + pa_stream_get_device_name(s));
+            me->m_report(std::string("audio: playing to ") + pa_stream_get_device_name(s) + " with " +
+                         std::to_string(a ? a->tlength / kBytesPerMs : 0) + " ms buffered");
         }
     } else if (state == PA_STREAM_FAILED) {
         const char* what = s == me->m_pCapture ? "no input device" : "no output device";
