@@ -32,6 +32,8 @@ bool CRoomServer::Start(const QHostAddress& address, QString* error) {
     return Listen(address, m_nPort, error) && m_pVoice->Listen(address, m_nPort, error);
 }
 
+void CRoomServer::SetVoiceDropPercent(int percent) { m_pVoice->SetDropPercent(percent); }
+
 CRoom* CRoomServer::CreateRoom(int roomId, const std::string& name) {
     auto* room = new CRoom(roomId, name, m_nTurnMs, this);
     m_rooms[roomId] = room;

@@ -30,6 +30,9 @@ public:
     // The TCP listener and the voice relay on the same port number.
     bool Start(const QHostAddress& address, QString* error);
 
+    // For tests: the voice relay loses this share (0-100) of what it passes on.
+    void SetVoiceDropPercent(int percent);
+
     CRoom* CreateRoom(int roomId, const std::string& name);
     CRoom* FindRoom(int roomId) const;
 

@@ -36,6 +36,7 @@ QString CServerOptions::UsageText() {
         "  --turn-ms MS            longest turn of a speaker (default 9000)\n"
         "  --reservation-ms MS     how long an assigned seat waits (default 60000)\n"
         "  --max-outbound-bytes N  drop a client that lets this much wait unread (default 1 MiB)\n"
+        "  --voice-drop-percent P  lose P % of relayed voice datagrams (for tests; default 0)\n"
         "Rates, as N/S (N per S seconds) or 0 for none; over the rate a sender's messages\n"
         "are dropped, and a sender who goes on loses its connection:\n"
         "  --rate-invitations N/S      invitations per user (default " + rate(kDefaultInvitations) + ")\n"
@@ -157,6 +158,8 @@ bool CServerOptions::Parse(const QStringList& arguments, QString* error) {
             if (!rate(&m_registrations)) return false;
         } else if (arg == QLatin1String("--turn-ms")) {
             if (!number(50, 3600000, &m_nTurnMs)) return false;
+        } else if (arg == QLatin1String("--voice-drop-percent")) {
+            if (!number(0, 100, &m_nVoiceDropPercent)) return false;
         } else if (arg == QLatin1String("--reservation-ms")) {
             if (!number(50, 3600000, &m_nReservationMs)) return false;
         } else if (arg == QLatin1String("--max-outbound-bytes")) {

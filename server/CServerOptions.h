@@ -23,6 +23,7 @@ public:
     int m_nIdleTimeoutMs = 0;
     int m_nTurnMs = 0;
     int m_nReservationMs = 0;
+    int m_nVoiceDropPercent = 0;  // test option: relayed voice datagrams lost on purpose
     long long m_nMaxOutboundBytes = 0;
     int m_nLoginTimeoutMs = 0;
     int m_nMaxPerAddress = 0;

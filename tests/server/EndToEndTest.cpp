@@ -5,6 +5,7 @@
 #include "CServerProcess.h"
 #include "CTestClient.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
@@ -53,7 +54,8 @@ TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
     const std::string annSeated = "11^1^0^0^0^Ann^NULL^NULL^NULL^" + ann.Address() + "^NULL^NULL^NULL^";
     EXPECT_EQ(ann.NextRoom(), annSeated);
     EXPECT_EQ(ann.NextRoom(), "14^");
-    EXPECT_EQ(ann.NextRoom(), "15^1.1.1001^");
+    // The voice start argument carries a key of the member's own after the Vore ID.
+    EXPECT_THAT(ann.NextRoom(), ::testing::MatchesRegex("15\\^1\\.1\\.1001\\.[0-9A-Za-z]{12}\\^"));
     EXPECT_EQ(ann.NextRoom(), "6^0^0^0^0^");
 
     // Bob enters and picks avatar 6 (seat 2, second kind).
@@ -65,7 +67,7 @@ TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
     EXPECT_EQ(ann.NextRoom(), bothSeated);
     EXPECT_EQ(bob.NextRoom(), bothSeated);
     EXPECT_EQ(bob.NextRoom(), "14^");
-    EXPECT_EQ(bob.NextRoom(), "15^1.2.1002^");
+    EXPECT_THAT(bob.NextRoom(), ::testing::MatchesRegex("15\\^1\\.2\\.1002\\.[0-9A-Za-z]{12}\\^"));
     EXPECT_EQ(bob.NextRoom(), "6^0^0^0^0^");
 
     // Room chat reaches the others only.
