@@ -33,6 +33,9 @@ public:
     ~CLinkServer() override;
 
     bool Listen(const QHostAddress& address, int port, QString* error);
+    // Takes over a connected socket as if the listener had accepted it, for
+    // drivers inside the process (the request fuzzer).
+    void Adopt(int fd) { OnNewConnection(fd); }
     int LinkCount() const { return static_cast<int>(m_links.size()); }
     const QString& Name() const { return m_strName; }
 

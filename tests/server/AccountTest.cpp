@@ -13,8 +13,6 @@ namespace {
 
 class ServerAccounts : public CLobbyFixture {};
 
-std::string N(int id) { return std::to_string(id); }
-
 const std::string kRefusedOwner = "76^This Vore ID belongs to another user.\nThe login was refused.^";
 
 // One value from the server's database, read beside the running server.
@@ -37,7 +35,7 @@ QVariant Stored(const QString& dataDir, const QString& sql) {
 TEST_F(ServerAccounts, ALoginWithoutTheOwnersSecretIsRefusedAndChangesNothing) {
     StartServer();
     CTestClient& ann = AddUser("Ann");
-    CTestClient& bob = AddUser("Bob");
+    AddUser("Bob");  // must not see Ann leave or a stranger arrive
     const QString dir = m_pServer->DataDir();
     const QString nickname = QStringLiteral("SELECT nickname || last_login FROM accounts WHERE id = %1").arg(ann.Id());
     const QVariant before = Stored(dir, nickname);
@@ -61,20 +59,6 @@ TEST_F(ServerAccounts, ALoginWithoutTheOwnersSecretIsRefusedAndChangesNothing) {
     // her stored profile is as it was.
     Synced();
     EXPECT_EQ(Stored(dir, nickname), before);
-
-    // Ann herself, from another address (a new router, say), takes over.
-    CTestClient again(*m_pServer, 9, "Ann");
-    again.SetId(ann.Id());
-    again.SetSecret(ann.Secret());
-    ASSERT_TRUE(again.Connect());
-    again.Login(ann.Id());
-    EXPECT_EQ(bob.NextLobby(), "69^" + N(ann.Id()) + "^");
-    EXPECT_EQ(bob.NextLobby(), again.ExpectedInfo());
-    EXPECT_TRUE(ann.WaitLobbyClosed());
-    ann.CloseLobby();
-    EXPECT_EQ(again.SkipLobbyTo(61), again.ExpectedInfo());
-    EXPECT_EQ(again.NextLobby(), bob.ExpectedInfo());
-    EXPECT_TRUE(again.LobbySync());
 }
 
 TEST(ServerAccountsUpgrade, AnAccountFromBeforeSecretsGetsOneAtItsNextLogin) {

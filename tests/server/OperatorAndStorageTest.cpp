@@ -4,6 +4,7 @@
 #include "CLobbyFixture.h"
 
 #include "CMsgText.h"
+#include "CRateLimit.h"
 #include "CServerOptions.h"
 #include "MsgCodec.h"
 
@@ -223,6 +224,15 @@ TEST(ServerOptions, ParsesAndRejects) {
         {{"--admin-redirect", "1.2.3.256"}, false},
         {{"--admin-redirect", "0.0.0.0"}, true},
         {{"--frobnicate"}, false},
+        {{"--rate-private", "5/2", "--rate-chat", "0", "--login-timeout-ms", "500", "--max-per-address", "3"}, true},
+        {{"--rate-private", "5"}, false},
+        {{"--rate-private", "0/10"}, false},
+        {{"--rate-invitations", "5/0"}, false},
+        {{"--rate-join-requests", "-1/5"}, false},
+        {{"--rate-registrations", "3/x"}, false},
+        {{"--rate-chat", "/5"}, false},
+        {{"--max-per-address", "0"}, false},
+        {{"--login-timeout-ms", "10"}, false},
     };
     for (const Case& c : cases) {
         CServerOptions options;
@@ -237,4 +247,47 @@ TEST(ServerOptions, ParsesAndRejects) {
     EXPECT_EQ(options.RoomPort(1), 1721);
     EXPECT_EQ(options.RoomPortField(1), 11);
     EXPECT_EQ(options.WebPort(), 1790);
+    // Every limit has its default, and --help names it.
+    EXPECT_EQ(options.m_privateMessages.Text(), "20/10");
+    EXPECT_EQ(options.m_registrations.Text(), "3/60");
+    EXPECT_EQ(options.m_nLoginTimeoutMs, 15000);
+    const QString help = CServerOptions::UsageText();
+    for (const char* line : {"--max-per-address N     connections per source address and listener (default 16)",
+                             "(default 15000)", "invitations per user (default 5/60)",
+                             "join requests per user (default 5/60)", "private messages per user (default 20/10)",
+                             "room chat lines per user (default 20/10)", "new accounts per source address (default 3/60)"})
+        EXPECT_TRUE(help.contains(QLatin1String(line))) << line;
+}
+
+TEST(ServerRateLimit, DropsOverTheRateAndClosesASenderWhoGoesOn) {
+    using V = CRateLimit::Verdict;
+    const auto t0 = CRateLimit::Clock::now();
+    auto at = [&](double s) { return t0 + std::chrono::duration_cast<CRateLimit::Clock::duration>(std::chrono::duration<double>(s)); };
+    struct Step {
+        double when;  // seconds
+        V expected;
+    };
+    struct Case {
+        const char* what;
+        RateLimit limit;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"no limit", {0, 1}, {{0, V::Pass}, {0, V::Pass}, {0, V::Pass}}},
+        {"burst, then drops, then the close",
+         {2, 10},
+         {{0, V::Pass}, {0, V::Pass}, {0, V::Drop}, {0, V::Drop}, {0, V::Close}}},
+        {"the rate refills", {2, 10}, {{0, V::Pass}, {0, V::Pass}, {0, V::Drop}, {10.1, V::Pass}, {10.1, V::Drop}}},
+        {"a pause pays the debt back",
+         {2, 10},
+         {{0, V::Pass}, {0, V::Pass}, {0, V::Drop}, {0, V::Drop}, {25, V::Pass}, {25, V::Pass}}},
+        {"steady at the rate passes", {2, 10}, {{0, V::Pass}, {5, V::Pass}, {10, V::Pass}, {15, V::Pass}, {20, V::Pass}}},
+    };
+    for (const Case& c : cases) {
+        CRateLimit fresh(c.limit);
+        for (std::size_t i = 0; i < c.steps.size(); ++i)
+            EXPECT_EQ(fresh.Take(at(c.steps[i].when)), c.steps[i].expected) << c.what << " step " << i;
+    }
+    RateLimit parsed;
+    EXPECT_TRUE(RateLimit::Parse("7/3", &parsed));
+    EXPECT_EQ(parsed.Text(), "7/3");
 }
