@@ -130,3 +130,22 @@ TEST(PulseMixerDevice, AServerThatNeverAnswersIsGivenUp) {
     EXPECT_LT(clock.elapsed(), 100);
     qunsetenv("PULSE_SERVER");
 }
+
+TEST_F(PulseMixer, ANewDefaultOutputTakesOverTheControls) {
+    // A stereo device becomes the default output: the speaker slider and
+    // mute now stand for it.
+    ASSERT_TRUE(m_server.Pactl({"load-module", "module-null-sink", "sink_name=quillo_other", "channels=2"}));
+    ASSERT_TRUE(m_server.Pactl({"set-sink-volume", "quillo_other", "19650"}));
+    ASSERT_TRUE(m_server.Pactl({"set-default-sink", "quillo_other"}));
+    CMixerFader* slider = m_dlg->SpeakerSlider();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slider->value() == 35; }, kWaitMs)) << slider->value();
+    EXPECT_EQ(slider->Values().size(), 2u);
+    Click({40, 38});
+    slider->setSliderPosition(10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto out = m_server.Pactl({"get-sink-volume", "quillo_other"});
+            return out && out->count(": 52400 /") == 2;  // both channels
+        },
+        kWaitMs));
+}
