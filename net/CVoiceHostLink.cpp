@@ -1,5 +1,6 @@
 #include "CVoiceHostLink.h"
 
+#include "CConnection.h"
 #include "CNamedEndpoint.h"
 #include "CWaveSound.h"
 #include "Cp1252.h"
@@ -47,6 +48,11 @@ bool CVoiceHostLink::PostToVoiceHost(int msg, qint64 lParam) const {
 
 void CVoiceHostLink::Start(const std::string& voiceArg, const std::string& startArg) {
     if (CNamedEndpoint::Exists(m_strTitle)) PostToVoiceHost(VoiceHostMsg::Close);
-    QProcess::startDetached(ProgramPath(), Arguments(voiceArg, startArg), QDir::currentPath());
+    QStringList args = Arguments(voiceArg, startArg);
+    // The voice goes out from the client's own local address, as its
+    // connections do, so that clients sharing a machine keep their voices apart.
+    const QHostAddress local = CConnection::LocalAddress();
+    if (!local.isNull()) args << QStringLiteral("--bind") << local.toString();
+    QProcess::startDetached(ProgramPath(), args, QDir::currentPath());
     if (CNamedEndpoint::Exists(m_strTitle)) CWaveSound::PlayWave(QString::fromLatin1(kJoinSound));
 }

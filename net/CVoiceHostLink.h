@@ -39,7 +39,8 @@ public:
     bool PostToVoiceHost(int msg, qint64 lParam = 0) const;
 
     // Ends a running voice host (close command), starts the program hidden
-    // and detached in the current directory, and plays "joinSound" if the
+    // and detached in the current directory (with "--bind ADDR" after the two
+    // arguments when the client has a local address of its own), and plays "joinSound" if the
     // voice host answers at once.
     void Start(const std::string& voiceArg, const std::string& startArg);
 

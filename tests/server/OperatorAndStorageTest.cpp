@@ -33,26 +33,29 @@ QByteArray Fetch(const QString& host, int port, const QByteArray& request) {
 
 }  // namespace
 
-TEST(ServerStorage, VoreIdsSurviveARestartAndAreNeverReused) {
+TEST(ServerStorage, VoreIdsAndSecretsSurviveARestartAndIdsAreNeverReused) {
     QTemporaryDir data;
-    std::string annInfo;
+    std::string annSecret;
     {
         CServerProcess server({}, data.path());
         ASSERT_TRUE(server.Start()) << server.StdErr().toStdString();
         CTestClient ann(server, 1, "Ann");
         ASSERT_TRUE(ann.LoginAndWait(0));
         EXPECT_EQ(ann.Id(), 1001);
+        annSecret = ann.Secret();
         CTestClient bob(server, 2, "Bob");
         ASSERT_TRUE(bob.LoginAndWait(0));
         EXPECT_EQ(bob.Id(), 1002);
+        EXPECT_NE(bob.Secret(), annSecret);
         EXPECT_EQ(server.Stop(), 0) << server.StdErr().toStdString();
     }
     EXPECT_TRUE(QFile::exists(data.path() + QStringLiteral("/accounts.sqlite")));
     {
         CServerProcess server({}, data.path());
         ASSERT_TRUE(server.Start()) << server.StdErr().toStdString();
-        // A known id logs in as itself: no new id.
+        // A known id with its secret logs in as itself: no new id, no new secret.
         CTestClient ann(server, 1, "Ann");
+        ann.SetSecret(annSecret);
         ASSERT_TRUE(ann.Connect());
         ann.Login(1001);
         ann.SetId(1001);
@@ -61,18 +64,12 @@ TEST(ServerStorage, VoreIdsSurviveARestartAndAreNeverReused) {
         CTestClient cid(server, 3, "Cid");
         ASSERT_TRUE(cid.LoginAndWait(0));
         EXPECT_EQ(cid.Id(), 1003);
-        // Ids the database never gave out are taken over, however large, and
-        // the sequence goes around them.
+        // Ids the server never gave out are refused, not created.
         for (auto [index, claimed] : {std::pair{4, 1004}, std::pair{6, 2147483647}}) {
             CTestClient old(server, index, "Old");
             ASSERT_TRUE(old.Connect());
             old.Login(claimed);
-            old.SetId(claimed);
-            EXPECT_EQ(old.SkipLobbyTo(61).substr(0, 7), "61^1001");
-            EXPECT_EQ(old.SkipLobbyTo(61).substr(0, 7), "61^1003");
-            EXPECT_EQ(old.SkipLobbyTo(61), old.ExpectedInfo());
-            // Gone before the next one comes, so that it does not list this one.
-            old.SendLobby("36^" + std::to_string(claimed) + "^");
+            EXPECT_EQ(old.NextLobby(), "76^This Vore ID is not known here.\nPlease register again.^");
             EXPECT_TRUE(old.WaitLobbyClosed());
         }
         EXPECT_EQ(server.Stop(), 0) << server.StdErr().toStdString();
@@ -82,7 +79,7 @@ TEST(ServerStorage, VoreIdsSurviveARestartAndAreNeverReused) {
         ASSERT_TRUE(server.Start()) << server.StdErr().toStdString();
         CTestClient dee(server, 5, "Dee");
         ASSERT_TRUE(dee.LoginAndWait(0));
-        EXPECT_EQ(dee.Id(), 1005);
+        EXPECT_EQ(dee.Id(), 1004);
     }
 }
 
