@@ -56,6 +56,7 @@
 #include <memory>
 
 class CBannerWindow;
+class CConnection;
 class CLobbyBridge;
 class CParloBitmapButton;
 class CQuilloTrayIcon;
@@ -261,6 +262,10 @@ private:
     void ShowAbout();
     void AdvanceStage(int stage);
     void OnKeepAliveTick();
+    // A link of ours was closed by the server or sent what cannot be read.
+    void OnLinkLost(CConnection* link);
+    // The end with "connection lost": the decline sound, the box, the end.
+    void ConnectionLost();
     void OnRedirectTimer();
     void OnAvatarDeadline();
     void OnAvatarChosen(int seat);
@@ -290,6 +295,7 @@ private:
     bool m_bVoiceActive = false;
     int m_nStartupStage = 1;
     QString m_strRedirect;
+    int m_nRedirectsInARow = 0;
     QString m_strMyRoomName;
 
     // Status line.
@@ -307,6 +313,8 @@ private:
 
     // The run.
     bool m_bEnded = false;
+    // On a way out that tells the user why: a lost link is not told as well.
+    bool m_bLeaving = false;
     int m_nResult = 0;
     QEventLoop* m_pLoop = nullptr;
     bool m_bHiddenInTray = false;
