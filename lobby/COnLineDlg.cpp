@@ -4,13 +4,13 @@
 #include "LobbyMessages.h"
 #include "CSkin.h"
 #include "CWireText.h"
+#include "FriendsFile.h"
 #include "IFileTransferStarter.h"
 #include "IOnLineHost.h"
 #include "LobbyIds.h"
 #include "WindowMessage.h"
 
 #include <QContextMenuEvent>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -171,22 +171,10 @@ void COnLineDlg::LoadFriends() {
     QFile file(FriendsPath());
     if (!file.exists() || file.size() == 0) return;
     if (!file.open(QIODevice::ReadOnly)) return;
-    QDataStream in(&file);
-    in.setByteOrder(QDataStream::LittleEndian);
-    qint32 count = 0;
-    in >> count;
-    if (in.status() != QDataStream::Ok || count <= 0) return;
-    // What the file can hold decides, not what its count says.
-    const qint64 present = (file.size() - 4) / 4;
-    const qint64 n = std::min<qint64>({count, present, kMaxFriendIds});
-    m_FriendIds.reserve(static_cast<std::size_t>(std::max<qint64>(n, 0)));
-    for (qint64 i = 0; i < n; ++i) {
-        qint32 id = 0;
-        in >> id;
-        if (in.status() != QDataStream::Ok) break;
-        m_FriendIds.push_back(id);
-        m_FriendSet.insert(id);
-    }
+    const QByteArray bytes = file.read(static_cast<qint64>(FriendsFileBytesFor(kMaxFriendIds)));
+    m_FriendIds = ParseFriendsFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                   kMaxFriendIds);
+    m_FriendSet.insert(m_FriendIds.begin(), m_FriendIds.end());
 }
 
 bool COnLineDlg::SaveFriends() const {
@@ -194,11 +182,8 @@ bool COnLineDlg::SaveFriends() const {
     // leaves the old list, never half a list.
     QSaveFile file(FriendsPath());
     if (!file.open(QIODevice::WriteOnly)) return false;
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out << static_cast<qint32>(m_FriendIds.size());
-    for (std::int32_t id : m_FriendIds) out << static_cast<qint32>(id);
-    if (out.status() != QDataStream::Ok) {
+    const std::string bytes = FriendsFileBytes(m_FriendIds);
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
         file.cancelWriting();
         return false;
     }

@@ -34,6 +34,8 @@
 #include "TransferIds.h"
 #include "SoundIds.h"
 
+#include <cstdio>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -95,6 +97,7 @@ CQuilloClientDlg::~CQuilloClientDlg() {
     delete m_pMainTray;
     delete m_pMessageTray;
     if (CMessageDlgYesNo::MainWindow() == this) CMessageDlgYesNo::SetMainWindow(nullptr);
+    CConnection::SetLostHandler({});
 }
 
 // ---------------------------------------------------------------------------
@@ -179,7 +182,8 @@ bool CQuilloClientDlg::OnInitDialog() {
     m_pMainTray->SetExportedMenu(m_pMainTray->Menu());
     m_pMessageTray = new CQuilloTrayIcon(IDI_MESSAGE_TRAY_1, IDR_TRAY_MENU, 0, this);
 
-    // 12. Log in.
+    // 12. Log in. A link the server closes ends the client at once.
+    CConnection::SetLostHandler([this](CConnection* link) { OnLinkLost(link); });
     if (!ConnectToServer(m_options.m_strServer)) return false;
     if (m_bEnded) return false;
 
@@ -281,6 +285,7 @@ bool CQuilloClientDlg::ConnectToServer(const QString& address) {
         delete m_pWaiting;
         m_pWaiting = nullptr;
     }
+    m_bLeaving = true;
     ShowMessage(QStringLiteral("Failed to connect to Parlo Server.\nPlease check your connection and try again."));
     EndDialog(0);
     return false;
@@ -289,6 +294,19 @@ bool CQuilloClientDlg::ConnectToServer(const QString& address) {
 void CQuilloClientDlg::OnKeepAliveTick() {
     const bool allSent = SendKeepAlive(m_record.TalkId);
     if (!m_keepAlive.Tick(allSent)) return;
+    ConnectionLost();
+}
+
+void CQuilloClientDlg::OnLinkLost(CConnection* link) {
+    if (link != g_pLobbyConnection && link != g_pRoomConnection) return;
+    // The old lobby server may close its link once it has redirected us.
+    if (link == g_pLobbyConnection && m_timers.IsActive(TIMER_REDIRECT)) return;
+    ConnectionLost();
+}
+
+void CQuilloClientDlg::ConnectionLost() {
+    if (m_bEnded || m_bLeaving) return;
+    m_bLeaving = true;
     m_timers.Kill(TIMER_KEEP_ALIVE);
     CWaveSound::PlayWave(QStringLiteral("declineSound"));
     ShowMessage(QStringLiteral("The connection to the Parlo server was lost.\nPlease try again in a few minutes."));
@@ -297,11 +315,22 @@ void CQuilloClientDlg::OnKeepAliveTick() {
 }
 
 void CQuilloClientDlg::ServerRedirect(const std::string& address) {
+    if (m_bEnded || m_bLeaving) return;
+    if (++m_nRedirectsInARow > kMaxRedirectsInARow) {
+        m_timers.Kill(TIMER_REDIRECT);
+        m_bLeaving = true;
+        std::fprintf(stderr, "CQuilloClientDlg::ServerRedirect: %d redirects in a row, not followed\n",
+                     m_nRedirectsInARow);
+        ShowMessage(QStringLiteral("Failed to connect to Parlo Server.\nPlease check your connection and try again."));
+        EndDialog(0);
+        return;
+    }
     m_strRedirect = Wire(address);
     m_timers.Set(TIMER_REDIRECT, kRedirectMs);
 }
 
 void CQuilloClientDlg::AllServersBusy() {
+    m_bLeaving = true;
     m_strRedirect = QStringLiteral("0.0.0.0");
     ShowMessage(QStringLiteral("Sorry, All of the Parlo servers are busy.\nPlease try again later."));
     EndDialog(0);
@@ -805,6 +834,8 @@ void CQuilloClientDlg::JoinRequestDeclined(std::int32_t declinerId, const std::s
 // Users and private messages
 
 void CQuilloClientDlg::ForwardUserListUpdate(const UserListUpdate& update) {
+    // A server that lists its users serves us: redirects count afresh.
+    m_nRedirectsInARow = 0;
     // The online-users window; it reports our own room (SetMyRoomName).
     m_pLobby->ForwardUserListUpdate(update);
     // A user who left shows as offline in the messenger's partner list.

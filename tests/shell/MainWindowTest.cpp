@@ -129,7 +129,9 @@ TEST_F(MainWindowTest, KeepAliveGoesOutAndEightFailedTicksEndTheClient) {
     EXPECT_TRUE(LobbyGot("35^1001^"));
     EXPECT_EQ(dlg.KeepAlive().FailureMs(), 0);
 
-    // The server goes away.
+    // The link goes silent: the client hears nothing of its end, and every
+    // send fails.
+    QObject::disconnect(g_pLobbyConnection->Socket(), nullptr, g_pLobbyConnection, nullptr);
     m_lobby->Drop(0);
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return g_pLobbyConnection->Socket()->state() == QAbstractSocket::UnconnectedState; }));
