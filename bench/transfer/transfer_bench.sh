@@ -25,11 +25,22 @@ run() {  # MODE-RECEIVE MODE-SEND OUT
   echo "$(echo "$end - $start" | bc) $(cat "$work/tx.mem") $(cat "$work/rx.mem")"
 }
 
-read -r plain_s plain_tx plain_rx < <(run plain-receive plain-send "$work/plain.bin")
-cmp -s "$work/source.bin" "$work/plain.bin" || { echo "plain copy differs"; exit 1; }
-rm -f "$work/plain.bin"
-read -r xfer_s xfer_tx xfer_rx < <(run receive send "$work/in")
-cmp -s "$work/source.bin" "$work/in/source.bin" || { echo "transfer differs"; exit 1; }
+sync
+# Two rounds, alternating, so that neither gains from the order; the faster
+# of each counts.
+plain_s=999999; xfer_s=999999
+for round in 1 2; do
+  read -r s tx rx < <(run plain-receive plain-send "$work/plain.bin")
+  cmp -s "$work/source.bin" "$work/plain.bin" || { echo "plain copy differs"; exit 1; }
+  rm -f "$work/plain.bin"; sync
+  echo "round $round plain: $s s" >&2
+  if (( $(echo "$s < $plain_s" | bc) )); then plain_s=$s; plain_tx=$tx; plain_rx=$rx; fi
+  read -r s tx rx < <(run receive send "$work/in")
+  cmp -s "$work/source.bin" "$work/in/source.bin" || { echo "transfer differs"; exit 1; }
+  rm -f "$work/in/source.bin"; sync
+  echo "round $round transfer: $s s" >&2
+  if (( $(echo "$s < $xfer_s" | bc) )); then xfer_s=$s; xfer_tx=$tx; xfer_rx=$rx; fi
+done
 
 mib=$(echo "$size / 1048576" | bc -l)
 printf 'bytes %d\n' "$size"
