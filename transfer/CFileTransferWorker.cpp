@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <utility>
+
 namespace {
 constexpr qint64 kProgressIntervalMs = 100;
 }
@@ -25,9 +27,23 @@ void CFileTransferWorker::End(const QString& text, bool success) {
 void CFileTransferWorker::ReportProgress(qint64 done, qint64 total) {
     const int blocks = TransferFraming::BlockCount(done, total);
     if (blocks == m_nLastBlocks && m_sinceProgress.isValid() && m_sinceProgress.elapsed() < kProgressIntervalMs &&
-        done < total)
+        done < total) {
+        m_nHeldBack = done;
+        if (!m_pProgressTimer) {
+            m_pProgressTimer = new QTimer(this);
+            m_pProgressTimer->setSingleShot(true);
+            connect(m_pProgressTimer, &QTimer::timeout, this, [this] {
+                if (m_nHeldBack < 0 || m_bEnded) return;
+                m_sinceProgress.start();
+                emit Progress(std::exchange(m_nHeldBack, -1));
+            });
+        }
+        if (!m_pProgressTimer->isActive())
+            m_pProgressTimer->start(static_cast<int>(kProgressIntervalMs - m_sinceProgress.elapsed()));
         return;
+    }
     m_nLastBlocks = blocks;
+    m_nHeldBack = -1;
     m_sinceProgress.start();
     emit Progress(done);
 }

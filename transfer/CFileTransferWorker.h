@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class CFileTransferWorker : public QObject {
     Q_OBJECT
@@ -44,4 +45,7 @@ private:
     bool m_bEnded = false;
     int m_nLastBlocks = -1;
     QElapsedTimer m_sinceProgress;
+    // A count held back by the interval goes out when the interval is up.
+    qint64 m_nHeldBack = -1;
+    QTimer* m_pProgressTimer = nullptr;
 };
