@@ -43,6 +43,9 @@ void CFileTransferReceiver::Start() {
     m_pSocket->setReadBufferSize(kBufferSize);
     connect(m_pSocket.get(), &QTcpSocket::readyRead, this, &CFileTransferReceiver::OnReadyRead);
     connect(m_pSocket.get(), &QTcpSocket::errorOccurred, this, [this] {
+        if (m_pSocket->error() == QAbstractSocket::NetworkError &&
+            (m_state == State::Asking || m_state == State::Receiving))
+            return End(T(text::kNetworkFailed));
         OnPeerGone(m_pSocket->error() == QAbstractSocket::RemoteHostClosedError);
     });
     connect(m_pSocket.get(), &QTcpSocket::disconnected, this, [this] { OnPeerGone(true); });

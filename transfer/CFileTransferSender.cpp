@@ -113,6 +113,8 @@ void CFileTransferSender::OnBytesWritten(qint64 n) {
 
 void CFileTransferSender::OnSocketError() {
     if (HasEnded()) return;
+    if (m_state != State::Connecting && m_pSocket->error() == QAbstractSocket::NetworkError)
+        return End(T(text::kNetworkFailed));
     OnPeerGone(m_pSocket->error() == QAbstractSocket::RemoteHostClosedError);
 }
 

@@ -45,11 +45,7 @@ constexpr char kFallbackFileName[] = "received-file";
 namespace text {
 constexpr char kListenerNotCreated[] = "A listener for file transmission could not be created.";
 constexpr char kListenerNotInitialized[] = "A listener for file transmission could not be initialized.";
-constexpr char kNoBuffer[] = "Not enough memory for the creation of an FTP buffer.";
-constexpr char kNotAccepted[] = "A file transfer receiver socket could not be accepted.";
-constexpr char kNoThread[] = "A file transfer receiver thread could not be created.";
 constexpr char kNoSendSocket[] = "Socket creation for file sending failed.";
-constexpr char kNoSocketObject[] = "A file transfer thread could not be created.\nNot enough memory.";
 constexpr char kNetworkFailed[] = "Network subsystem failed.\nFile transfer aborted.";
 constexpr char kReceiveError[] = "A network error was detected during file receive.\nFile transfer aborted.";
 constexpr char kUnreachable[] = "Destination unreachable.\nFile transfer aborted.";
@@ -69,9 +65,6 @@ constexpr char kBadName[] =
     "The file cannot be sent: its name or your name contains \"_eTag_\".\nPlease rename the file.";
 constexpr char kFileChanged[] = "The selected file could not be read to its end.\nFile transfer aborted.";
 constexpr char kWriteFailed[] = "The received file could not be written.\nFile transfer aborted.";
-constexpr char kNotAvailable[] = "The file transfer option is not available.";
-constexpr char kGeneralError[] = "File transfer error.\nOperation aborted.";
-constexpr char kNotToYourself[] = "You cannot send a file to yourself.";
 constexpr char kCancelQuestion[] = "Cancel file transfer?";
 
 constexpr char kSendCaption[] = "File sending operation";

@@ -140,18 +140,25 @@ TEST_F(TransferSides, SenderAnswersTable) {
     }
 }
 
+// A file of size bytes from sender, accepted by a raw receiver.
+bool AcceptedBy(RawReceiver& raw, Client& sender, qint64 size, const QString& dir) {
+    const QString b = Address();
+    const QString path = QDir(dir).filePath(QStringLiteral("big.bin"));
+    WriteFile(path, RandomBytes(size));
+    if (!raw.Listen(b) || !sender.transfer.StartSend(b.toStdString(), path, "Ann", kTestPort, nullptr) ||
+        !raw.WaitForSender())
+        return false;
+    raw.ReadHeader();
+    raw.m_socket->write(kAcceptAnswer, kAnswerLength);
+    return raw.m_socket->flush() || raw.m_socket->bytesToWrite() == 0;
+}
+
 TEST_F(TransferSides, CancelDuringSendingEndsWithoutMessage) {
     // The receiver accepts and then stops reading, so the sender is midway.
-    const QString b = Address();
     RawReceiver raw;
-    ASSERT_TRUE(raw.Listen(b));
     Client sender(m_out);
-    ASSERT_TRUE(Send(sender, b, Source(QStringLiteral("big.bin"), RandomBytes(30 * 1000 * 1000))));
-    ASSERT_TRUE(raw.WaitForSender());
-    raw.ReadHeader();
+    ASSERT_TRUE(AcceptedBy(raw, sender, 30 * 1000 * 1000, m_out));
     raw.m_socket->setReadBufferSize(1);
-    raw.m_socket->write(kAcceptAnswer, kAnswerLength);
-    raw.m_socket->flush();
     ASSERT_TRUE(WaitUntil([&] { return !sender.asker.progress->progress.empty(); }));
     ASSERT_TRUE(sender.asker.progress->cancel);
     sender.asker.progress->cancel();
@@ -169,14 +176,9 @@ TEST_F(TransferSides, CancelDuringSendingEndsWithoutMessage) {
 }
 
 TEST_F(TransferSides, ReceiverClosingMidwayIsALostReceiver) {
-    const QString b = Address();
     RawReceiver raw;
-    ASSERT_TRUE(raw.Listen(b));
     Client sender(m_out);
-    ASSERT_TRUE(Send(sender, b, Source(QStringLiteral("big.bin"), RandomBytes(20 * 1000 * 1000))));
-    ASSERT_TRUE(raw.WaitForSender());
-    raw.ReadHeader();
-    raw.m_socket->write(kAcceptAnswer, kAnswerLength);
+    ASSERT_TRUE(AcceptedBy(raw, sender, 20 * 1000 * 1000, m_out));
     ASSERT_TRUE(WaitUntil([&] { return raw.m_socket->readAll().size() > 0; }));
     raw.m_socket->abort();
     ASSERT_TRUE(WaitUntil([&] { return !sender.ended.isEmpty(); }));
