@@ -12,6 +12,12 @@
 #include <QDBusConnectionInterface>
 #endif
 
+namespace {
+std::optional<bool> g_statusNotifierOverride;
+}
+
+void CAgentTrayIcon::SetStatusNotifierHostForTesting(std::optional<bool> host) { g_statusNotifierOverride = host; }
+
 CAgentTrayIcon::CAgentTrayIcon(QObject* target, int callbackMessage, QObject* parent)
     : QObject(parent), m_pTarget(target), m_nCallbackMessage(callbackMessage),
       m_bStatusNotifier(IsStatusNotifierHost()) {}
@@ -25,6 +31,7 @@ QString CAgentTrayIcon::TooltipFor(int iconId) {
 }
 
 bool CAgentTrayIcon::IsStatusNotifierHost() {
+    if (g_statusNotifierOverride) return *g_statusNotifierOverride;
 #ifdef QUILLO_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
     return bus.isConnected() && bus.interface() &&
