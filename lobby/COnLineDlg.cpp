@@ -23,6 +23,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -83,6 +84,14 @@ void COnLineDlg::AddUser(const UserRecord* record) {
         m_nListStart = Now();
     }
     const std::int32_t id = record->TalkId;
+    if (m_AllUsers.Count() + m_Friends.Count() >= kMaxListedUsers) {
+        if (!m_bListFullLogged) {
+            m_bListFullLogged = true;
+            std::fprintf(stderr, "COnLineDlg::AddUser: %d users listed, further users are not added\n",
+                         kMaxListedUsers);
+        }
+        return;
+    }
     if (!IsFriend(id)) {
         if (m_AllUsers.IndexOfId(id) == 0) {
             m_AllUsers.Insert(record);
