@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -104,6 +105,14 @@ void COnLineDlg::AddUser(const UserRecord* record) {
         m_nListStart = Now();
     }
     const std::int32_t id = record->TalkId;
+    if (m_AllUsers.Count() + m_Friends.Count() >= kMaxListedUsers) {
+        if (!m_bListFullLogged) {
+            m_bListFullLogged = true;
+            std::fprintf(stderr, "COnLineDlg::AddUser: %d users listed, further users are not added\n",
+                         kMaxListedUsers);
+        }
+        return;
+    }
     if (!IsFriend(id)) {
         if (!m_AllUsers.HasId(id)) {
             m_AllUsers.Insert(record);

@@ -161,6 +161,7 @@ private:
     bool m_bScrollByLine = true;
     int m_nSortOrder = 1;
     bool m_bListStarted = false;
+    bool m_bListFullLogged = false;
     qint64 m_nListStart = 0;
 
     QMenu* m_Menu = nullptr;

@@ -61,6 +61,11 @@ constexpr int kSortByLocation = 3;  // any value but 0 and 1 sorts by location
 inline constexpr char kFriendsFileName[] = "friends.dat";
 constexpr int kMaxFriendIds = 1 << 20;
 
+// The most users the online-users window lists (all users and friends
+// together). A server that announces more gets the rest ignored, with one
+// line to the log, so that it cannot make the client grow without end.
+constexpr int kMaxListedUsers = 250000;
+
 // Tool id of the line tooltips, and their delay.
 constexpr int kUserTooltipToolId = 1111;
 constexpr int kUserTooltipDelayMs = 350;

@@ -840,3 +840,22 @@ TEST_F(OnLineWindow, TheSelectionStaysWithItsUserThroughSortsArrivalsAndDepartur
     Click(kInviteAt);
     EXPECT_EQ(main->calls, (std::vector<std::string>{"InviteUser(13,cid)"}));
 }
+namespace {
+
+TEST_F(OnLineWindow, TheListStopsGrowingAtItsBoundWithOneLineToTheLog) {
+    testing::internal::CaptureStderr();
+    UserRecord u = MakeUser(0, "x");
+    for (int i = 1; i <= kMaxListedUsers + 100; ++i) {
+        u.TalkId = i;
+        std::snprintf(u.Nickname, sizeof u.Nickname, "u%d", i);
+        Add(u);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dlg->AllUsers().Count() + dlg->Friends().Count(), kMaxListedUsers);
+    EXPECT_EQ(dlg->FindUserById(kMaxListedUsers + 1), nullptr);
+    EXPECT_NE(dlg->FindUserById(kMaxListedUsers), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("COnLineDlg::AddUser"), std::string::npos);
+}
+
+}  // namespace
