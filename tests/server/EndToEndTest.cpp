@@ -20,8 +20,7 @@ TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
     CTestClient ann(server, 1, "Ann");
     ASSERT_TRUE(ann.Connect());
     ann.Login(0);
-    EXPECT_EQ(ann.NextLobby(), "60^1001^");
-    ann.SetId(1001);
+    EXPECT_EQ(ann.TakeRegistration(ann.NextLobby()), 1001);
     EXPECT_EQ(ann.NextLobby(), ann.ExpectedInfo());
     EXPECT_EQ(ann.ExpectedInfo(),
               "61^1001^Ann Tester^Ann^Ann@example.org^20-25^1^75001^France^0^" + ann.Address() + "^NULL^");
@@ -29,8 +28,7 @@ TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
     CTestClient bob(server, 2, "Bob");
     ASSERT_TRUE(bob.Connect());
     bob.Login(0);
-    EXPECT_EQ(bob.NextLobby(), "60^1002^");
-    bob.SetId(1002);
+    EXPECT_EQ(bob.TakeRegistration(bob.NextLobby()), 1002);
     EXPECT_EQ(bob.NextLobby(), ann.ExpectedInfo());
     EXPECT_EQ(bob.NextLobby(), bob.ExpectedInfo());
     EXPECT_EQ(ann.NextLobby(), bob.ExpectedInfo());
@@ -135,8 +133,7 @@ TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
     CTestClient cid(server, 3, "Cid");
     ASSERT_TRUE(cid.Connect());
     cid.Login(0);
-    EXPECT_EQ(cid.NextLobby(), "60^1003^");
-    cid.SetId(1003);
+    EXPECT_EQ(cid.TakeRegistration(cid.NextLobby()), 1003);
     EXPECT_EQ(cid.NextLobby(), cid.ExpectedInfo());
     EXPECT_TRUE(cid.LobbySync(&extra)) << extra;
 

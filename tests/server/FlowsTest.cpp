@@ -260,6 +260,7 @@ TEST_F(ServerFlows, SecondLoginWithTheSameIdTakesOver) {
     CTestClient& bob = AddUser("Bob");
     CTestClient again(*m_pServer, 9, "Ann");
     again.SetId(ann.Id());
+    again.SetSecret(ann.Secret());
     ASSERT_TRUE(again.Connect());
     again.Login(ann.Id());
     EXPECT_EQ(bob.NextLobby(), "69^" + N(ann.Id()) + "^");
