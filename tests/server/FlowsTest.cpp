@@ -325,6 +325,23 @@ QByteArray Relayed(const std::string& speaker, int seq, const QByteArray& payloa
     return VoiceFrame(plain, seq, payload);
 }
 
+// The voice channel an assignment names: the room server's host and port.
+struct VoiceChannel {
+    explicit VoiceChannel(const std::string& assignment) {
+        const QString voice = QString::fromStdString(GetMsgField(assignment, 4));
+        host = QHostAddress(voice.section(QLatin1Char(':'), 0, 0));
+        port = static_cast<quint16>(voice.section(QLatin1Char(':'), 1, 1).toInt());
+    }
+    void Send(QUdpSocket& from, const QByteArray& datagram) const { from.writeDatagram(datagram, host, port); }
+    QHostAddress host;
+    quint16 port = 0;
+};
+
+// A voice socket on the user's own address, as the user's voice host has.
+bool BindVoice(QUdpSocket& socket, const CTestClient& user) {
+    return socket.bind(QHostAddress(QString::fromStdString(user.Address())), 0);
+}
+
 }  // namespace
 
 TEST_F(ServerFlows, VoiceRelayCarriesOnlyTheFloorHoldersVoice) {
@@ -337,26 +354,22 @@ TEST_F(ServerFlows, VoiceRelayCarriesOnlyTheFloorHoldersVoice) {
     TakeSeat(bob, room, 2, {&ann}, "2^1^0^0^0^");
 
     // The voice channel named in the assignment: the room server's host and port.
-    const QString voice = QString::fromStdString(GetMsgField(room, 4));
-    const QHostAddress relay(voice.section(QLatin1Char(':'), 0, 0));
-    const quint16 relayPort = static_cast<quint16>(voice.section(QLatin1Char(':'), 1, 1).toInt());
-    EXPECT_EQ(relay.toString().toStdString(), Host());
+    const VoiceChannel relay(room);
+    EXPECT_EQ(relay.host.toString().toStdString(), Host());
     QUdpSocket annVoice, bobVoice, cidVoice, annOther;
-    ASSERT_TRUE(annVoice.bind(QHostAddress(QString::fromStdString(ann.Address())), 0));
-    ASSERT_TRUE(bobVoice.bind(QHostAddress(QString::fromStdString(bob.Address())), 0));
-    ASSERT_TRUE(cidVoice.bind(QHostAddress(QString::fromStdString(cid.Address())), 0));
-    ASSERT_TRUE(annOther.bind(QHostAddress(QString::fromStdString(ann.Address())), 0));
+    ASSERT_TRUE(BindVoice(annVoice, ann) && BindVoice(bobVoice, bob) && BindVoice(cidVoice, cid) &&
+                BindVoice(annOther, ann));
     const std::string annArg = VoiceArg(ann), bobArg = VoiceArg(bob);
     ASSERT_EQ(annArg.substr(0, annArg.rfind('.')), "1.1." + std::to_string(ann.Id()));
-    annVoice.writeDatagram(QByteArray::fromStdString(annArg) + '\n', relay, relayPort);
-    bobVoice.writeDatagram(QByteArray::fromStdString(bobArg) + '\n', relay, relayPort);
+    relay.Send(annVoice, QByteArray::fromStdString(annArg) + '\n');
+    relay.Send(bobVoice, QByteArray::fromStdString(bobArg) + '\n');
 
     // Without the floor nothing is passed on; with it, the frame goes to the
     // other seated member, without Ann's key.
-    annVoice.writeDatagram(VoiceFrame(annArg, 1, "before the floor"), relay, relayPort);
+    relay.Send(annVoice, VoiceFrame(annArg, 1, "before the floor"));
     ann.SendRoom("7^1^");
     for (CTestClient* u : {&ann, &bob}) EXPECT_EQ(u->NextRoom(), "6^1^0^0^0^");
-    annVoice.writeDatagram(VoiceFrame(annArg, 2, "hello"), relay, relayPort);
+    relay.Send(annVoice, VoiceFrame(annArg, 2, "hello"));
     EXPECT_EQ(NextDatagram(bobVoice), Relayed(annArg, 2, "hello"));
 
     // Claims that do not hold are dropped: Ann's seat from another member's
@@ -364,17 +377,17 @@ TEST_F(ServerFlows, VoiceRelayCarriesOnlyTheFloorHoldersVoice) {
     // member, a member who does not have the floor, malformed datagrams.
     const std::string annPlain = annArg.substr(0, annArg.rfind('.'));
     const std::string bobKey = bobArg.substr(bobArg.rfind('.') + 1);
-    cidVoice.writeDatagram(VoiceFrame(annArg, 3, "forged"), relay, relayPort);
-    cidVoice.writeDatagram(VoiceFrame(annPlain, 3, "forged"), relay, relayPort);
-    annOther.writeDatagram(VoiceFrame(annPlain + ".guess1", 3, "guessed"), relay, relayPort);
-    annOther.writeDatagram(VoiceFrame(annPlain + "." + bobKey, 3, "borrowed"), relay, relayPort);
-    annOther.writeDatagram(VoiceFrame(annPlain, 3, "no key"), relay, relayPort);
-    bobVoice.writeDatagram(VoiceFrame(bobArg, 1, "interrupting"), relay, relayPort);
-    bobVoice.writeDatagram("1.1.x\nbad", relay, relayPort);
-    bobVoice.writeDatagram(QByteArray(4000, 'v'), relay, relayPort);
-    annVoice.writeDatagram(QByteArray::fromStdString(annArg) + "\n\x01", relay, relayPort);  // truncated
-    annVoice.writeDatagram(QByteArray::fromStdString(annArg) + "\n\x07\x00\x01zz", relay, relayPort);
-    annVoice.writeDatagram(VoiceFrame(annArg, 4, "again"), relay, relayPort);
+    relay.Send(cidVoice, VoiceFrame(annArg, 3, "forged"));
+    relay.Send(cidVoice, VoiceFrame(annPlain, 3, "forged"));
+    relay.Send(annOther, VoiceFrame(annPlain + ".guess1", 3, "guessed"));
+    relay.Send(annOther, VoiceFrame(annPlain + "." + bobKey, 3, "borrowed"));
+    relay.Send(annOther, VoiceFrame(annPlain, 3, "no key"));
+    relay.Send(bobVoice, VoiceFrame(bobArg, 1, "interrupting"));
+    relay.Send(bobVoice, "1.1.x\nbad");
+    relay.Send(bobVoice, QByteArray(4000, 'v'));
+    relay.Send(annVoice, QByteArray::fromStdString(annArg) + "\n\x01");  // truncated
+    relay.Send(annVoice, QByteArray::fromStdString(annArg) + "\n\x07\x00\x01zz");
+    relay.Send(annVoice, VoiceFrame(annArg, 4, "again"));
     EXPECT_EQ(NextDatagram(bobVoice), Relayed(annArg, 4, "again"));
 
     // The floor passes to Bob: now his voice reaches Ann, and hers stops.
@@ -385,8 +398,8 @@ TEST_F(ServerFlows, VoiceRelayCarriesOnlyTheFloorHoldersVoice) {
         EXPECT_EQ(u->NextRoom(), "9^1^");
         EXPECT_EQ(u->NextRoom(), "6^0^1^0^0^");
     }
-    annVoice.writeDatagram(VoiceFrame(annArg, 5, "too late"), relay, relayPort);
-    bobVoice.writeDatagram(VoiceFrame(bobArg, 2, "my turn"), relay, relayPort);
+    relay.Send(annVoice, VoiceFrame(annArg, 5, "too late"));
+    relay.Send(bobVoice, VoiceFrame(bobArg, 2, "my turn"));
     EXPECT_EQ(NextDatagram(annVoice), Relayed(bobArg, 2, "my turn"));
     EXPECT_FALSE(bobVoice.hasPendingDatagrams());
     EXPECT_FALSE(cidVoice.hasPendingDatagrams());
@@ -411,18 +424,14 @@ TEST_F(ServerFlows, AVoiceFloodFromOneAddressIsCutToItsBudgetAndOtherRoomsGoOn) 
     cid.SendRoom("7^1^");
     for (CTestClient* u : {&cid, &dan}) EXPECT_EQ(u->NextRoom(), "6^1^0^0^0^");
 
-    const QString voice = QString::fromStdString(GetMsgField(jazz, 4));
-    const QHostAddress relay(voice.section(QLatin1Char(':'), 0, 0));
-    const quint16 relayPort = static_cast<quint16>(voice.section(QLatin1Char(':'), 1, 1).toInt());
+    const VoiceChannel relay(jazz);
     QUdpSocket annVoice, bobVoice, cidVoice, danVoice;
-    ASSERT_TRUE(annVoice.bind(QHostAddress(QString::fromStdString(ann.Address())), 0));
-    ASSERT_TRUE(bobVoice.bind(QHostAddress(QString::fromStdString(bob.Address())), 0));
-    ASSERT_TRUE(cidVoice.bind(QHostAddress(QString::fromStdString(cid.Address())), 0));
-    ASSERT_TRUE(danVoice.bind(QHostAddress(QString::fromStdString(dan.Address())), 0));
-    bobVoice.writeDatagram(QByteArray::fromStdString(VoiceArg(bob)) + '\n', relay, relayPort);
-    danVoice.writeDatagram(QByteArray::fromStdString(VoiceArg(dan)) + '\n', relay, relayPort);
+    ASSERT_TRUE(BindVoice(annVoice, ann) && BindVoice(bobVoice, bob) && BindVoice(cidVoice, cid) &&
+                BindVoice(danVoice, dan));
+    relay.Send(bobVoice, QByteArray::fromStdString(VoiceArg(bob)) + '\n');
+    relay.Send(danVoice, QByteArray::fromStdString(VoiceArg(dan)) + '\n');
     const std::string annArg = VoiceArg(ann), cidArg = VoiceArg(cid);
-    annVoice.writeDatagram(VoiceFrame(annArg, 0, "first"), relay, relayPort);
+    relay.Send(annVoice, VoiceFrame(annArg, 0, "first"));
     ASSERT_EQ(NextDatagram(bobVoice), Relayed(annArg, 0, "first"));
 
     // Cid holds the floor in his room and sends forty times what a voice
@@ -431,8 +440,8 @@ TEST_F(ServerFlows, AVoiceFloodFromOneAddressIsCutToItsBudgetAndOtherRoomsGoOn) 
     elapsed.start();
     int heard = 0, flood = 0, danGot = 0;
     for (int frame = 1; frame <= 40; ++frame) {
-        for (int i = 0; i < 50; ++i) cidVoice.writeDatagram(VoiceFrame(cidArg, ++flood, "flood"), relay, relayPort);
-        annVoice.writeDatagram(VoiceFrame(annArg, frame, "voice"), relay, relayPort);
+        for (int i = 0; i < 50; ++i) relay.Send(cidVoice, VoiceFrame(cidArg, ++flood, "flood"));
+        relay.Send(annVoice, VoiceFrame(annArg, frame, "voice"));
         heard += NextDatagram(bobVoice, 2000) == Relayed(annArg, frame, "voice") ? 1 : 0;
         while (danVoice.hasPendingDatagrams()) danGot += danVoice.receiveDatagram().data().endsWith("flood") ? 1 : 0;
     }
