@@ -12,6 +12,12 @@
 #include <QDBusConnectionInterface>
 #endif
 
+namespace {
+std::optional<bool> g_statusNotifierOverride;
+}
+
+void CAgentTrayIcon::SetStatusNotifierHostForTesting(std::optional<bool> host) { g_statusNotifierOverride = host; }
+
 CAgentTrayIcon::CAgentTrayIcon(QObject* target, int callbackMessage, QObject* parent)
     : QObject(parent), m_pTarget(target), m_nCallbackMessage(callbackMessage),
       m_bStatusNotifier(IsStatusNotifierHost()) {}
@@ -25,6 +31,7 @@ QString CAgentTrayIcon::TooltipFor(int iconId) {
 }
 
 bool CAgentTrayIcon::IsStatusNotifierHost() {
+    if (g_statusNotifierOverride) return *g_statusNotifierOverride;
 #ifdef QUILLO_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
     return bus.isConnected() && bus.interface() &&
@@ -40,6 +47,10 @@ void CAgentTrayIcon::SetContextMenu(QMenu* menu) {
 }
 
 void CAgentTrayIcon::ShowIcon(int iconId) {
+    // The detector asks every 2 s; an icon that is up stays untouched.
+    // A notification area that comes up after the agent gets the icon then.
+    const bool upToDate = m_pSystemIcon ? m_pSystemIcon->isVisible() : !QSystemTrayIcon::isSystemTrayAvailable();
+    if (m_bShown && m_nIconId == iconId && upToDate) return;
     m_nIconId = iconId;
     m_strTip = TooltipFor(iconId);
     m_bShown = true;

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include <QMenu>
 class QSystemTrayIcon;
@@ -34,12 +35,16 @@ public:
     // The menu a StatusNotifier host shows on its own.
     void SetContextMenu(QMenu* menu);
 
+    // What the desktop reported on the icon (QSystemTrayIcon's reason).
+    void OnActivated(int reason);
+
     static QString TooltipFor(int iconId);
-    // Whether the session's tray is a StatusNotifier host.
+    // Whether the session's tray is a StatusNotifier host; tests may decide
+    // for the icons created after.
     static bool IsStatusNotifierHost();
+    static void SetStatusNotifierHostForTesting(std::optional<bool> host);
 
 private:
-    void OnActivated(int reason);
 
     QPointer<QObject> m_pTarget;
     int m_nCallbackMessage;

@@ -38,6 +38,9 @@ void CConnectionDetector::OnTimer(int id) {
     }
 }
 
+// Each probe is a fresh socket; the old one, answered or not, goes. (Linux
+// has no automatic dial-up that a probe could set off, so there is nothing
+// to hold off while connecting.)
 void CConnectionDetector::StartProbe() {
     m_pProbe = m_env.CreateProbe();
     m_pProbe->Connect(m_strAddress, static_cast<quint16>(m_nPort));

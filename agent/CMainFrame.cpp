@@ -4,8 +4,17 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
+
+namespace {
+// How long the menu waits for the right button to come up, and how often
+// it looks.
+constexpr int kMenuButtonWaitMs = 2000;
+constexpr int kMenuPollMs = 20;
+}  // namespace
 
 CMainFrame::CMainFrame(const QString& clientProgram, const QString& dataDir, QObject* parent)
     : QObject(parent), m_env(this, clientProgram, dataDir), m_detector(m_env, this),
@@ -71,13 +80,24 @@ bool CMainFrame::OnWindowMessage(int msg, quint64 /*wParam*/, qint64 lParam) {
     case WM_AGENT_TRAY_NOTIFY:
         if (lParam == kTrayLeftDoubleClick) {
             m_detector.LaunchOnRequest();
-        } else if (lParam == kTrayRightUp && m_pMenu && !m_pMenu->isVisible()) {
-            m_pMenu->popup(QCursor::pos());
+        } else if (lParam == kTrayRightUp) {
+            PopupMenu(0);
         }
         return true;
     default:
         return false;
     }
+}
+
+void CMainFrame::PopupMenu(int waitedMs) {
+    // Desktops report the context click when the button goes down; the menu
+    // opens once it is up again, so that the release does not pick the item
+    // under the pointer.
+    if ((QGuiApplication::mouseButtons() & Qt::RightButton) && waitedMs < kMenuButtonWaitMs) {
+        QTimer::singleShot(kMenuPollMs, this, [this, waitedMs] { PopupMenu(waitedMs + kMenuPollMs); });
+        return;
+    }
+    if (m_pMenu && !m_pMenu->isVisible()) m_pMenu->popup(QCursor::pos());
 }
 
 void CMainFrame::OnCommand(int id) {

@@ -47,6 +47,7 @@ protected:
 
 private:
     QMenu* CreateMenu();
+    void PopupMenu(int waitedMs);
 
     CAgentEnvironment m_env;
     CConnectionDetector m_detector;

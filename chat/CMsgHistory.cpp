@@ -6,11 +6,13 @@
 #include "MessengerIds.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 CMsgHistory::CMsgHistory(CPrivateUnreadState* unread, QWidget* parent)
     : QAbstractScrollArea(parent), m_pUnread(unread) {
@@ -30,8 +32,24 @@ CMsgHistory::CMsgHistory(CPrivateUnreadState* unread, QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { m_bAutoScroll = false; });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { m_bAutoScroll = false; });
     setAccessibleName(QStringLiteral("Conversation history"));
-    const QFontMetrics metrics(m_font);
-    SetMeasurer([metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    SetMeasurer(CharWidthMeasurer(m_font));
+}
+
+// Widths as the sum of each character's advance, the advances kept once
+// measured: a burst of long messages costs no text shaping, and the result
+// only decides where lines break.
+CStringQueue::Measurer CMsgHistory::CharWidthMeasurer(const QFont& font) {
+    auto advances = std::make_shared<QHash<char16_t, int>>();
+    const QFontMetrics metrics(font);
+    return [metrics, advances](const QString& text) {
+        int width = 0;
+        for (QChar c : text) {
+            auto it = advances->constFind(c.unicode());
+            if (it == advances->constEnd()) it = advances->insert(c.unicode(), metrics.horizontalAdvance(c));
+            width += *it;
+        }
+        return width;
+    };
 }
 
 CMsgHistory::~CMsgHistory() = default;

@@ -11,6 +11,10 @@
 // only draws the lines that the scroll position shows, so a long history
 // costs nothing to repaint.
 //
+// Since the lines are worked out again after every change (a message
+// stored, opened, the filter or the unread count changed), activating the
+// window needs no extra pass of its own.
+//
 // Any scroll action of the user stops the view from following the newest
 // lines (auto-scroll); the messenger turns it on again when the user sends.
 #pragma once
@@ -70,6 +74,8 @@ public:
     QStringList DrawnTexts();
 
     QFont HistoryFont() const { return m_font; }
+    // Widths in font, as the sum of the characters' advances.
+    static CStringQueue::Measurer CharWidthMeasurer(const QFont& font);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

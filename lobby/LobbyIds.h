@@ -61,6 +61,11 @@ constexpr int kSortByLocation = 3;  // any value but 0 and 1 sorts by location
 inline constexpr char kFriendsFileName[] = "friends.dat";
 constexpr int kMaxFriendIds = 1 << 20;
 
+// The most users the online-users window lists (all users and friends
+// together). A server that announces more gets the rest ignored, with one
+// line to the log, so that it cannot make the client grow without end.
+constexpr int kMaxListedUsers = 250000;
+
 // Tool id of the line tooltips, and their delay.
 constexpr int kUserTooltipToolId = 1111;
 constexpr int kUserTooltipDelayMs = 350;
@@ -156,6 +161,14 @@ constexpr QRect kOnlineListArea = LobbyRect(37 - 35, 50 - 35, 149 + 1, 193 + 3);
 
 // Where a context menu opened from the keyboard appears.
 constexpr QPoint kOnlineKeyboardMenuAt(5, 5);
+
+// The search field: opened by typing (or Ctrl+F) while the window has the
+// keyboard, over the scroll-down strip (the wheel and the keys still
+// scroll); Escape empties and closes it.
+constexpr QRect kOnlineSearchRect = LobbyRect(36, 195, 160, 209);
+inline constexpr char kOnlineSearchHint[] = "Find name, ID, country";
+// Lines the mouse wheel scrolls per notch.
+constexpr int kOnlineWheelLines = 3;
 
 // ---------------------------------------------------------------------------
 // Popup geometry.

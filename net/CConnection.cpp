@@ -31,7 +31,14 @@ std::function<void(const std::string&)>& ErrorReporter() {
     return reporter;
 }
 
+std::function<void(CConnection*)>& LostHandler() {
+    static std::function<void(CConnection*)> handler;
+    return handler;
+}
+
 }  // namespace
+
+void CConnection::SetLostHandler(std::function<void(CConnection*)> handler) { LostHandler() = std::move(handler); }
 
 void CConnection::SetDefaultHandler(TextHandler handler) { DefaultHandler() = std::move(handler); }
 void CConnection::SetLocalAddress(const QHostAddress& address) { LocalAddressRef() = address; }
@@ -92,6 +99,8 @@ int CConnection::Open(const std::string& host, int portBase) {
     m_pSocket->disconnect(&loop);
     m_bConnected = true;
     connect(m_pSocket, &QTcpSocket::readyRead, this, &CConnection::ReadMessages);
+    // A link the server closes is noticed at once, not only when sends fail.
+    connect(m_pSocket, &QTcpSocket::disconnected, this, &CConnection::ReportLost);
     return 1;
 }
 
@@ -121,15 +130,49 @@ void CConnection::TakeArrivedBytes() {
         if (chunk.isEmpty()) break;
         m_decoder.Feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
     }
-    CMsg msg;
-    while (m_decoder.Next(msg))
-        for (std::string& text : msg.m_lstTexts) m_pending.push_back(std::move(text));
-    if (m_decoder.Malformed()) {
-        // The stream can no longer be trusted: read nothing more on this
-        // link; what came whole before it still counts.
-        m_bReading = false;
-        m_pSocket->disconnect(this);
+}
+
+bool CConnection::NextText(std::string& text) {
+    for (;;) {
+        if (m_current.Next(text)) return true;
+        if (!m_bReading) return false;
+        std::string frame;
+        if (m_decoder.NextFrame(frame)) {
+            m_current = CMsgTexts(std::move(frame));
+            continue;
+        }
+        if (m_decoder.Malformed()) {
+            // The stream can no longer be trusted: read nothing more on this
+            // link; what came whole before it still counts.
+            m_bReading = false;
+            m_pSocket->disconnect(this);
+            ReportLost();
+        }
+        return false;
     }
+}
+
+void CConnection::ReportLost() {
+    if (m_bLostReported) return;
+    m_bLostReported = true;
+    // From the event loop: never inside a read, and not while texts that came
+    // before are still to be handed on. A link deleted first is not reported.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QPointer<CConnection> self(this);
+            ReadMessages();
+            if (!self) return;
+            if (m_bContinuationQueued) {
+                // More texts than one pass hands on: report after them.
+                m_bLostReported = false;
+                ReportLost();
+                return;
+            }
+            m_bConnected = false;
+            if (LostHandler()) LostHandler()(this);
+        },
+        Qt::QueuedConnection);
 }
 
 void CConnection::ReadMessages() {
@@ -143,8 +186,11 @@ void CConnection::ReadMessages() {
     const TextHandler handler = m_handler ? m_handler : DefaultHandler();
     for (;;) {
         TakeArrivedBytes();
-        if (m_pending.empty()) break;
-        if (handed == kDispatchSlice) {
+        std::string text;
+        if (!NextText(text)) break;
+        if (handler) handler(text);
+        if (!self) return;  // a handler deleted this link
+        if (++handed == kDispatchSlice) {
             // The rest follows on the next pass of the event loop, in order.
             if (!m_bContinuationQueued) {
                 m_bContinuationQueued = true;
@@ -158,11 +204,6 @@ void CConnection::ReadMessages() {
             }
             break;
         }
-        std::string text = std::move(m_pending.front());
-        m_pending.pop_front();
-        ++handed;
-        if (handler) handler(text);
-        if (!self) return;  // a handler deleted this link
     }
     --m_nReadDepth;
 }

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "CMsgDecoder.h"
+#include "CMsgTexts.h"
 
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,6 +55,10 @@ public:
     static QHostAddress LocalAddress();
     static void SetConnectTimeout(int ms);
     static void SetErrorReporter(std::function<void(const std::string&)> reporter);
+    // Who hears that an open link was lost: closed by the server, or sending
+    // a stream that cannot be read. Called once per link, from the event
+    // loop, after every message that arrived whole before has been handed on.
+    static void SetLostHandler(std::function<void(CConnection*)> handler);
 
 protected:
     // One try at writing a serialized message; a subclass in the tests makes
@@ -67,7 +71,19 @@ private:
 
     QTcpSocket* m_pSocket = nullptr;
     CMsgDecoder m_decoder;
-    std::deque<std::string> m_pending;  // decoded, not yet handed on
+    // The next text to hand on: from the message being handed on, else
+    // from the next whole message in the decoder. False when none is there
+    // (or the stream turned out malformed: then the link is lost).
+    bool NextText(std::string& text);
+    bool HasTextsLeft() const { return m_current.Remaining() > 0; }
+    // The link is gone (closed by the server or malformed): tell the lost
+    // handler once, after every text that came before has been handed on.
+    void ReportLost();
+
+    // The message whose texts are being handed on, as its wire bytes; the
+    // messages after it wait in the decoder, also as the bytes that arrived.
+    CMsgTexts m_current;
+    bool m_bLostReported = false;
     TextHandler m_handler;
     bool m_bConnected = false;
     bool m_bReading = true;

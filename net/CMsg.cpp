@@ -156,6 +156,28 @@ CMsg::Decode CMsg::Scan(std::string_view bytes, ScanState& st, std::size_t* size
     }
 }
 
+std::size_t CMsg::ListStart(std::string_view frame, std::uint32_t* count) {
+    Reader r{frame, 2};
+    std::size_t start;
+    std::uint64_t chars;
+    bool wide;
+    ReadStringItem(r, frame.size(), &start, &chars, &wide);
+    std::uint32_t c = r.U16();
+    if (c == 0xFFFF) c = r.U32();
+    *count = c;
+    return r.pos;
+}
+
+std::string CMsg::ItemAt(std::string_view frame, std::size_t* pos) {
+    Reader r{frame, *pos};
+    std::size_t start;
+    std::uint64_t chars;
+    bool wide;
+    ReadStringItem(r, frame.size(), &start, &chars, &wide);
+    *pos = r.pos;
+    return ItemText(frame, start, chars, wide);
+}
+
 CMsg::Decode CMsg::Parse(std::string_view bytes, CMsg& msg, std::size_t* consumed,
                          std::size_t maxBytes) {
     ScanState st;

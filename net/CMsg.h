@@ -47,4 +47,10 @@ public:
 
     // The archive string form of one text, appended to out.
     static void AppendString(std::string& out, std::string_view text);
+
+    // Reading a frame that Scan found Complete, one piece at a time: where
+    // its list begins (after the code and the text) with its count, and the
+    // list item at *pos (moving *pos past it).
+    static std::size_t ListStart(std::string_view frame, std::uint32_t* count);
+    static std::string ItemAt(std::string_view frame, std::size_t* pos);
 };

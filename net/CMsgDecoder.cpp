@@ -12,6 +12,14 @@ void CMsgDecoder::Feed(std::string_view bytes) {
 }
 
 bool CMsgDecoder::Next(CMsg& msg) {
+    std::string frame;
+    if (!NextFrame(frame)) return false;
+    std::size_t consumed = 0;
+    CMsg::Parse(frame, msg, &consumed, m_nMaxBytes);
+    return true;
+}
+
+bool CMsgDecoder::NextFrame(std::string& frame) {
     if (m_bMalformed) return false;
     std::string_view pending(m_buffer.data() + m_nStart, m_buffer.size() - m_nStart);
     std::size_t size = 0;
@@ -27,13 +35,22 @@ bool CMsgDecoder::Next(CMsg& msg) {
         case CMsg::Decode::Complete:
             break;
     }
-    std::size_t consumed = 0;
-    CMsg::Parse(pending.substr(0, size), msg, &consumed, m_nMaxBytes);
-    m_nStart += size;
     m_scan = {};
-    if (m_nStart == m_buffer.size()) {
-        m_buffer.clear();
-        m_nStart = 0;
+    const std::size_t rest = pending.size() - size;
+    if (m_nStart == 0 && rest <= size) {
+        // The message is most of the buffer: hand the buffer over and keep
+        // only what follows the message.
+        std::string tail = m_buffer.substr(size);
+        frame = std::move(m_buffer);
+        frame.resize(size);
+        m_buffer = std::move(tail);
+    } else {
+        frame.assign(pending.substr(0, size));
+        m_nStart += size;
+        if (m_nStart == m_buffer.size()) {
+            m_buffer.clear();
+            m_nStart = 0;
+        }
     }
     return true;
 }

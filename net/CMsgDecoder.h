@@ -1,6 +1,7 @@
 // Cuts a byte stream into whole CMsg objects. Bytes are kept until a whole
 // message is there; a message that declares more than the cap stops the
-// decoder for good, since the stream can no longer be trusted.
+// decoder for good, since the stream can no longer be trusted. Nothing is
+// allocated for what a message declares, only for bytes that arrived.
 #pragma once
 
 #include "CMsg.h"
@@ -19,6 +20,10 @@ public:
     // Takes the next whole message out of the buffer. Returns false when
     // none is complete yet or the stream is malformed.
     bool Next(CMsg& msg);
+
+    // The same, as the message's own wire bytes (read them with CMsgTexts):
+    // a large message is handed over without a second copy of its bytes.
+    bool NextFrame(std::string& frame);
 
     bool Malformed() const { return m_bMalformed; }
     std::size_t Buffered() const { return m_buffer.size() - m_nStart; }

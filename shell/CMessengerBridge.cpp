@@ -116,16 +116,17 @@ void CMessengerBridge::BlinkTick(CTrayIcon* messageTray) {
     }
 }
 
+// Only a change of the count is written, so that the texts the room puts on
+// the status line in between stay until the next message.
 void CMessengerBridge::ShowUnreadOnStatusLine() {
-    const int count = m_unread.m_nUnreadPrivate;
-    if (count > 0) {
+    const int count = std::max(0, m_unread.m_nUnreadPrivate);
+    if (count == m_nStatusCount) return;
+    m_nStatusCount = count;
+    if (count > 0)
         m_window.SetStatusText(count == 1 ? QStringLiteral("1 new private message")
                                           : QStringLiteral("%1 new private messages").arg(count));
-        m_bStatusShowsUnread = true;
-    } else if (m_bStatusShowsUnread) {
+    else
         m_window.SetStatusText(QStringLiteral(" "));
-        m_bStatusShowsUnread = false;
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -77,5 +77,5 @@ private:
     int m_nBlinkPhase = 1;
     QString m_strLastSenderNick;
     std::int32_t m_nLastSenderId = 0;
-    bool m_bStatusShowsUnread = false;
+    int m_nStatusCount = 0;  // the count the status line tells of
 };

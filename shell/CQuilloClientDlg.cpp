@@ -1,5 +1,6 @@
 #include "CQuilloClientDlg.h"
 
+#include "CAccountSecretFile.h"
 #include "CBannerWindow.h"
 #include "CSkinFont.h"
 #include "CConnection.h"
@@ -26,11 +27,14 @@
 #include "ChatIds.h"
 #include "OutgoingRequests.h"
 #include "PlatformIds.h"
+#include "ProtocolState.h"
 #include "RoomIds.h"
 #include "SeatMap.h"
 #include "ShellIds.h"
 #include "TransferIds.h"
 #include "SoundIds.h"
+
+#include <cstdio>
 
 #include <QCloseEvent>
 #include <QDir>
@@ -93,6 +97,7 @@ CQuilloClientDlg::~CQuilloClientDlg() {
     delete m_pMainTray;
     delete m_pMessageTray;
     if (CMessageDlgYesNo::MainWindow() == this) CMessageDlgYesNo::SetMainWindow(nullptr);
+    CConnection::SetLostHandler({});
 }
 
 // ---------------------------------------------------------------------------
@@ -177,7 +182,8 @@ bool CQuilloClientDlg::OnInitDialog() {
     m_pMainTray->SetExportedMenu(m_pMainTray->Menu());
     m_pMessageTray = new CQuilloTrayIcon(IDI_MESSAGE_TRAY_1, IDR_TRAY_MENU, 0, this);
 
-    // 12. Log in.
+    // 12. Log in. A link the server closes ends the client at once.
+    CConnection::SetLostHandler([this](CConnection* link) { OnLinkLost(link); });
     if (!ConnectToServer(m_options.m_strServer)) return false;
     if (m_bEnded) return false;
 
@@ -262,7 +268,10 @@ void CQuilloClientDlg::EndDialog(int result) {
 
 int CQuilloClientDlg::LoadUserData() {
     CUserDataFile file([this](const std::string& text) { ShowMessage(QString::fromStdString(text)); });
-    return file.LoadUserData(m_record);
+    const int loaded = file.LoadUserData(m_record);
+    // The secret belongs to the Vore ID: without an id there is nothing to prove.
+    g_strAccountSecret = m_record.TalkId > 0 ? CAccountSecretFile::Load() : std::string();
+    return loaded;
 }
 
 int CQuilloClientDlg::SaveUserData() {
@@ -276,6 +285,7 @@ bool CQuilloClientDlg::ConnectToServer(const QString& address) {
         delete m_pWaiting;
         m_pWaiting = nullptr;
     }
+    m_bLeaving = true;
     ShowMessage(QStringLiteral("Failed to connect to Parlo Server.\nPlease check your connection and try again."));
     EndDialog(0);
     return false;
@@ -284,6 +294,19 @@ bool CQuilloClientDlg::ConnectToServer(const QString& address) {
 void CQuilloClientDlg::OnKeepAliveTick() {
     const bool allSent = SendKeepAlive(m_record.TalkId);
     if (!m_keepAlive.Tick(allSent)) return;
+    ConnectionLost();
+}
+
+void CQuilloClientDlg::OnLinkLost(CConnection* link) {
+    if (link != g_pLobbyConnection && link != g_pRoomConnection) return;
+    // The old lobby server may close its link once it has redirected us.
+    if (link == g_pLobbyConnection && m_timers.IsActive(TIMER_REDIRECT)) return;
+    ConnectionLost();
+}
+
+void CQuilloClientDlg::ConnectionLost() {
+    if (m_bEnded || m_bLeaving) return;
+    m_bLeaving = true;
     m_timers.Kill(TIMER_KEEP_ALIVE);
     CWaveSound::PlayWave(QStringLiteral("declineSound"));
     ShowMessage(QStringLiteral("The connection to the Parlo server was lost.\nPlease try again in a few minutes."));
@@ -292,11 +315,22 @@ void CQuilloClientDlg::OnKeepAliveTick() {
 }
 
 void CQuilloClientDlg::ServerRedirect(const std::string& address) {
+    if (m_bEnded || m_bLeaving) return;
+    if (++m_nRedirectsInARow > kMaxRedirectsInARow) {
+        m_timers.Kill(TIMER_REDIRECT);
+        m_bLeaving = true;
+        std::fprintf(stderr, "CQuilloClientDlg::ServerRedirect: %d redirects in a row, not followed\n",
+                     m_nRedirectsInARow);
+        ShowMessage(QStringLiteral("Failed to connect to Parlo Server.\nPlease check your connection and try again."));
+        EndDialog(0);
+        return;
+    }
     m_strRedirect = Wire(address);
     m_timers.Set(TIMER_REDIRECT, kRedirectMs);
 }
 
 void CQuilloClientDlg::AllServersBusy() {
+    m_bLeaving = true;
     m_strRedirect = QStringLiteral("0.0.0.0");
     ShowMessage(QStringLiteral("Sorry, All of the Parlo servers are busy.\nPlease try again later."));
     EndDialog(0);
@@ -314,9 +348,18 @@ void CQuilloClientDlg::OnRedirectTimer() {
 void CQuilloClientDlg::ShowNotice(const std::string& text) { ShowMessage(Wire(text)); }
 
 void CQuilloClientDlg::RegistrationConfirmed(std::int32_t talkId) {
+    // An account the server knew already, receiving its first secret: not a
+    // new registration, so no thank-you and no move of the window.
+    const bool knownAccount = talkId > 0 && talkId == m_record.TalkId && !m_bAwaitingVoreId;
+    // The secret before the id: a crash between the two leaves an
+    // unregistered user (who registers again), never an id without its secret.
+    if (!g_strAccountSecret.empty() && !CAccountSecretFile::Save(g_strAccountSecret))
+        qWarning("CQuilloClientDlg::RegistrationConfirmed: the account secret could not be saved in %s",
+                 qPrintable(CAccountSecretFile::Path()));
     m_record.TalkId = talkId;
     m_bAwaitingVoreId = false;
     SaveUserData();
+    if (knownAccount) return;
     if (m_pWaiting) {
         delete m_pWaiting;
         m_pWaiting = nullptr;
@@ -791,6 +834,8 @@ void CQuilloClientDlg::JoinRequestDeclined(std::int32_t declinerId, const std::s
 // Users and private messages
 
 void CQuilloClientDlg::ForwardUserListUpdate(const UserListUpdate& update) {
+    // A server that lists its users serves us: redirects count afresh.
+    m_nRedirectsInARow = 0;
     // The online-users window; it reports our own room (SetMyRoomName).
     m_pLobby->ForwardUserListUpdate(update);
     // A user who left shows as offline in the messenger's partner list.
@@ -870,8 +915,9 @@ void CQuilloClientDlg::ExitClient() {
     while (g_pCurrentMessageBox) g_pCurrentMessageBox->Answer();
     CMessageDlgYesNo question(QStringLiteral("Are you sure you want to exit?"), this);
     if (question.Show() != 1 || m_bEnded) return;
-    // The messenger goes (its boxes and file dialogs with it).
-    delete m_pMessenger;
+    // The messenger goes once the handlers below us have returned: one of
+    // its own boxes may be waiting under the exit question.
+    if (m_pMessenger) m_pMessenger->deleteLater();
     SendQuit(m_record.TalkId, this);
     EndDialog(1);
 }

@@ -57,6 +57,7 @@
 
 class CBannerWindow;
 class CFileTransfer;
+class CConnection;
 class CLobbyBridge;
 class CMessengerBridge;
 class CPrivTextChatWnd;
@@ -272,6 +273,10 @@ private:
     void ShowAbout();
     void AdvanceStage(int stage);
     void OnKeepAliveTick();
+    // A link of ours was closed by the server or sent what cannot be read.
+    void OnLinkLost(CConnection* link);
+    // The end with "connection lost": the decline sound, the box, the end.
+    void ConnectionLost();
     void OnRedirectTimer();
     void OnAvatarDeadline();
     void OnAvatarChosen(int seat);
@@ -301,6 +306,7 @@ private:
     bool m_bVoiceActive = false;
     int m_nStartupStage = 1;
     QString m_strRedirect;
+    int m_nRedirectsInARow = 0;
     QString m_strMyRoomName;
 
     // Status line.
@@ -313,6 +319,8 @@ private:
 
     // The run.
     bool m_bEnded = false;
+    // On a way out that tells the user why: a lost link is not told as well.
+    bool m_bLeaving = false;
     int m_nResult = 0;
     QEventLoop* m_pLoop = nullptr;
     bool m_bHiddenInTray = false;

@@ -100,6 +100,14 @@ int CUserDataFile::LoadUserData(UserRecord& record) {
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    if (got < sizeof record.TalkId) {
+        // Not even a whole Vore ID: none is made up from the bytes there
+        // are. The user registers as if there were no file.
+        std::fprintf(stderr, "CUserDataFile::LoadUserData: %s holds %zu bytes, no Vore ID; registering anew\n",
+                     path.c_str(), got);
+        ClearRegistration(record);
+        return 0;
+    }
     DeserializeUserData(record, block, got);
     return 1;
 }

@@ -27,9 +27,10 @@ public:
     explicit CUserDataFile(Reporter reporter = {});
     virtual ~CUserDataFile() = default;
 
-    // Reads the file into record: 0 when there is no file (TalkId to Country
-    // are cleared; the user must register), 1 otherwise. A file shorter than
-    // 228 bytes changes only what it covers.
+    // Reads the file into record: 0 when there is no file, or one too short
+    // to hold a Vore ID (TalkId to Country are cleared; the user must
+    // register), 1 otherwise. A file shorter than 228 bytes changes only what
+    // it covers.
     int LoadUserData(UserRecord& record);
 
     // Writes the 228 bytes of record; always 1.

@@ -77,6 +77,10 @@ constexpr int kAfterStartMs = 2500;
 constexpr int kBannerMs = 120000;
 constexpr int kAvatarDeadlineMs = 30000;
 constexpr int kRedirectMs = 100;
+// Redirects followed in a row, with no user list from a server in between;
+// one more ends the client as a failed connect, so that servers that send
+// the client round in a circle cannot keep it reconnecting for ever.
+constexpr int kMaxRedirectsInARow = 3;
 constexpr int kTrayBlinkMs = 1000;
 
 // Eight keep-alive ticks in a row that could not be sent mean the link is gone.

@@ -52,6 +52,10 @@ void CMixerBase::Close() {
 
 int CMixerBase::Init(std::uint32_t destinationType, std::uint32_t sourceType, std::uint32_t controlType,
                      IMixerListener* listener) {
+    m_nDestinationType = destinationType;
+    m_nSourceType = sourceType;
+    m_nControlType = controlType;
+    m_pListener = listener;
     if (!m_pDevice || m_pDevice->DeviceCount() < 1) return Fail("No mixer device present");
     Close();
     m_nHandle = m_pDevice->Open(listener);
@@ -114,6 +118,8 @@ int CMixerBase::Init(std::uint32_t destinationType, std::uint32_t sourceType, st
     m_values.assign(static_cast<std::size_t>(m_nDetailChannels * m_nDetailItems), 0);
     return 1;
 }
+
+int CMixerBase::Rebind() { return Init(m_nDestinationType, m_nSourceType, m_nControlType, m_pListener); }
 
 int CMixerBase::GetControlValue() {
     if (!IsBound()) return 0;

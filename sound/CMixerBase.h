@@ -33,6 +33,9 @@ public:
     int SetControlValue();
     // Closes the mixer and frees the buffer (unbound again).
     void Close();
+    // Binds the same control again (the line may have changed its channels,
+    // e.g. when the system's output device changed). 1 on success.
+    int Rebind();
 
     bool IsBound() const { return m_nHandle != 0 && !m_values.empty(); }
     int Handle() const { return m_nHandle; }
@@ -57,6 +60,10 @@ private:
     int Fail(const std::string& text);
 
     IMixerDevice* m_pDevice;
+    std::uint32_t m_nDestinationType = 0;
+    std::uint32_t m_nSourceType = 0;
+    std::uint32_t m_nControlType = 0;
+    IMixerListener* m_pListener = nullptr;
     std::string m_strDstLineName;
     std::string m_strSrcLineName;
     std::string m_strSrcLineShortName;

@@ -113,8 +113,15 @@ void CMixerFader::SetFaderValue(std::int32_t a) {
 
 void CMixerFader::OnMixerControlChange(int handle, std::uint32_t controlId) {
     if (!IsOwnChange(handle, controlId)) return;
-    if (GetControlValue()) {
-        setEnabled(true);
-        SetHVSliderPos();
+    if (!GetControlValue()) {
+        // A line whose channels changed (another output device) is bound anew.
+        const bool bound = Rebind() && (LineChannels() >= 2 || m_nSubType == kFaderMain) && GetControlValue();
+        if (!bound) {
+            Close();
+            setEnabled(false);
+            return;
+        }
     }
+    setEnabled(true);
+    SetHVSliderPos();
 }

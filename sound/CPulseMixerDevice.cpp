@@ -18,6 +18,9 @@ namespace {
 enum : std::uint32_t { kSpeakersLine = 1, kWaveOutLine = 2, kMicrophoneLine = 3 };
 enum : std::uint32_t { kSinkVolume = 1, kSinkMute = 2, kSinkPeak = 3, kSourceVolume = 4 };
 
+// A connection that failed is tried again after this long.
+constexpr qint64 kRetryAfterMs = 2000;
+
 // How often the level stream reports a peak (per second).
 constexpr std::uint32_t kPeakRate = 30;
 
@@ -248,6 +251,10 @@ bool CPulseMixerDevice::IsConnected() const {
 
 bool CPulseMixerDevice::Connect(int timeoutMs) {
     if (IsConnected()) return true;
+    // Each binding of a panel asks; a server that just failed is not asked
+    // again at once, so that opening the panel waits for it only once.
+    if (m_lastFailure.isValid() && !m_lastFailure.hasExpired(kRetryAfterMs)) return false;
+    m_lastFailure.start();
     m_pServer.reset();
     auto server = std::make_unique<Server>();
     server->owner = this;
@@ -284,6 +291,7 @@ bool CPulseMixerDevice::Connect(int timeoutMs) {
     s->Unlock();
     if (!ok) return false;
     m_pServer = std::move(server);
+    m_lastFailure.invalidate();
     UpdateMetering();
     return true;
 }

@@ -24,6 +24,7 @@
 
 #include "IMixerDevice.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <map>
@@ -66,4 +67,5 @@ private:
     std::map<int, IMixerListener*> m_listeners;
     std::set<int> m_meterHandles;
     int m_nNextHandle = 1;
+    QElapsedTimer m_lastFailure;
 };

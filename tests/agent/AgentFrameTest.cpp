@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,6 +147,44 @@ TEST(AgentInstallation, ClientProgramMustBeThereAndRunnable) {
     f.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_EQ(CAgentApp::CheckInstallation(program), CAgentApp::Installation::Installed);
     EXPECT_EQ(CAgentApp::CheckInstallation(dir.path()), CAgentApp::Installation::NotRunnable);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the tray callbacks an icon posts.
+struct TrayTarget : QObject, IWindowMessageTarget {
+    bool OnWindowMessage(int msg, quint64, qint64 lParam) override {
+        if (msg == WM_AGENT_TRAY_NOTIFY) events << static_cast<int>(lParam);
+        return true;
+    }
+    bool event(QEvent* e) override { return DispatchWindowMessage(e, this) || QObject::event(e); }
+    QList<int> events;
+};
+
+// What a click, a double click and a context click become: on an XEmbed
+// tray as on Windows; a StatusNotifier host reports one click for the
+// double click's job and shows the exported menu itself.
+TEST(AgentTrayIcon, DesktopEventsBecomeTrayCallbacks) {
+    const QList<int> reasons{QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick, QSystemTrayIcon::Context,
+                             QSystemTrayIcon::MiddleClick};
+    const struct {
+        bool statusNotifier;
+        QList<int> expected;
+    } cases[] = {
+        {false, {kTrayLeftUp, kTrayLeftDoubleClick, kTrayRightUp}},
+        {true, {kTrayLeftDoubleClick, kTrayLeftDoubleClick}},
+    };
+    for (const auto& c : cases) {
+        CAgentTrayIcon::SetStatusNotifierHostForTesting(c.statusNotifier);
+        TrayTarget target;
+        CAgentTrayIcon icon(&target, WM_AGENT_TRAY_NOTIFY);
+        for (int reason : reasons) icon.OnActivated(reason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(target.events, c.expected) << c.statusNotifier;
+    }
+    CAgentTrayIcon::SetStatusNotifierHostForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 // and one still waiting (the New message button lit).
 #include "CPrivTextChatWnd.h"
 #include "CPrivateUnreadState.h"
-#include "IPrivateMessengerHost.h"
+#include "CQuietMessengerHost.h"
 #include "MessengerIds.h"
 
 #include <QApplication>
@@ -16,30 +16,12 @@
 
 #include <cstdio>
 
-namespace {
-
-class ShotHost : public IPrivateMessengerHost {
-public:
-    bool SendPrivateMessage(std::int32_t, const QString&) override { return true; }
-    int MaxMessageLength(std::int32_t) override { return kMaxPrivateInput; }
-    void ShowMessage(const QString&) override {}
-    bool AskYesNo(const QString&) override { return false; }
-    QString AskSaveFileName() override { return {}; }
-    QString AskFileToSend() override { return {}; }
-    bool FindUserAddress(std::int32_t, std::string*) override { return false; }
-    std::string OwnFullName() const override { return "Ann Walker"; }
-    CPrivateUnreadState& Unread() override { return unread; }
-    QString LastSenderNick() const override { return QStringLiteral("zoe"); }
-    std::int32_t LastSenderId() const override { return 3; }
-    CPrivateUnreadState unread;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString scene = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("all");
-    ShotHost host;
+    CQuietMessengerHost host;
+    host.lastNick = QStringLiteral("zoe");
+    host.lastId = 3;
     CPrivTextChatWnd w(&host, nullptr);
     CMsgHistory* h = w.History();
     const QString from = QString::fromLatin1(kFromPrefix), to = QString::fromLatin1(kToPrefix);

@@ -109,7 +109,9 @@ TEST(MessengerWindow, SendPaths) {
         Click(w, kMsgSendHit);
         EXPECT_EQ(host.messages, c.box.isEmpty() ? QStringList() : QStringList{c.box}) << c.name;
         EXPECT_EQ(host.sent.size(), c.reachesServer ? 1u : 0u) << c.name;
-        if (c.reachesServer) EXPECT_EQ(host.sent.front(), std::make_pair(2002, QStringLiteral("hello"))) << c.name;
+        if (c.reachesServer) {
+            EXPECT_EQ(host.sent.front(), std::make_pair(2002, QStringLiteral("hello"))) << c.name;
+        }
         EXPECT_EQ(w.History()->Queue()->Lines(), c.history) << c.name;
         EXPECT_EQ(w.IsUnsaved(), !c.history.isEmpty()) << c.name;
         // Auto Clear empties the box after any send that got as far as sending.
@@ -206,7 +208,9 @@ TEST(MessengerWindow, SendFile) {
         Click(w, kMsgSendFileHit);
         EXPECT_EQ(host.messages, c.box.isEmpty() ? QStringList() : QStringList{c.box}) << c.partner;
         EXPECT_EQ(!starter.calls.empty(), c.starts) << c.partner;
-        if (c.starts) EXPECT_EQ(starter.calls.front(), "127.0.0.3|/tmp/f|Ann Walker|1905");
+        if (c.starts) {
+            EXPECT_EQ(starter.calls.front(), "127.0.0.3|/tmp/f|Ann Walker|1905");
+        }
     }
 }
 

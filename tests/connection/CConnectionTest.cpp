@@ -63,7 +63,7 @@ struct Recorder {
 };
 
 bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(10);
     return done();
 }
 
@@ -233,6 +233,76 @@ TEST(CConnection, MalformedStreamStopsReadingButKeepsWhatCameBefore) {
     server.Send(Wire({"b^"}));
     QTest::qWait(100);
     EXPECT_EQ(rec.texts, std::vector<std::string>{"a^"});
+}
+
+// Who hears of a lost link, and when: once, after every text that came whole
+// before the loss.
+TEST(CConnection, ALostLinkIsReportedOnceAfterWhatCameBefore) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool close;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"closed by the server", "", true, {}},
+        {"texts, then closed", Wire({"13^a^", "13^b^"}), true, {"13^a^", "13^b^"}},
+        {"closed in the middle of a message", Wire({"13^a^"}) + Wire({"13^b^"}).substr(0, 6), true, {"13^a^"}},
+        {"a malformed stream, left open", Wire({"13^a^"}) + std::string("\0\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 9), false,
+         {"13^a^"}},
+        {"more texts than one pass, then closed", Wire(std::vector<std::string>(2500, "66^1^")), true,
+         std::vector<std::string>(2500, "66^1^")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Server server;
+        Recorder rec;
+        CConnection conn(rec.Handler());
+        std::vector<std::size_t> lostAfter;
+        CConnection::SetLostHandler([&](CConnection* link) {
+            EXPECT_EQ(link, &conn);
+            lostAfter.push_back(rec.texts.size());
+        });
+        ASSERT_EQ(conn.Open("127.0.0.1", server.PortBase()), 1);
+        QTcpSocket* peer = server.Accept();
+        ASSERT_NE(peer, nullptr);
+        if (!c.bytes.empty()) server.Send(c.bytes);
+        if (c.close) peer->disconnectFromHost();
+        EXPECT_TRUE(WaitFor([&] { return !lostAfter.empty(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(lostAfter, std::vector<std::size_t>{c.texts.size()});
+        EXPECT_EQ(rec.texts, c.texts);
+        EXPECT_FALSE(conn.IsConnected());
+        CConnection::SetLostHandler({});
+    }
+}
+
+TEST(CConnection, ALinkTheClientClosesIsNotReportedLost) {
+    Server server;
+    int lost = 0;
+    CConnection::SetLostHandler([&](CConnection*) { ++lost; });
+    auto* conn = new CConnection;
+    ASSERT_EQ(conn->Open("127.0.0.1", server.PortBase()), 1);
+    QTcpSocket* peer = server.Accept();
+    ASSERT_NE(peer, nullptr);
+    conn->SendText("36^");
+    delete conn;
+    peer->disconnectFromHost();
+    QTest::qWait(100);
+    EXPECT_EQ(lost, 0);
+    CConnection::SetLostHandler({});
+}
+
+// A list of empty texts costs the bytes it came in, not a string each: the
+// texts are made one at a time as they are handed on.
+TEST(CConnection, ManyEmptyTextsAreHandedOnOneByOne) {
+    Server server;
+    std::size_t count = 0;
+    CConnection conn([&](const std::string& t) { count += t.empty(); });
+    ASSERT_EQ(conn.Open("127.0.0.1", server.PortBase()), 1);
+    ASSERT_NE(server.Accept(), nullptr);
+    constexpr std::size_t kTexts = 200000;
+    server.Send(Wire(std::vector<std::string>(kTexts)));
+    EXPECT_TRUE(WaitFor([&] { return count == kTexts; }));
 }
 
 TEST(CConnection, HandlerMayDeleteTheConnection) {

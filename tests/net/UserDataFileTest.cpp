@@ -171,12 +171,22 @@ TEST_F(UserDataFile, AFourByteFileChangesOnlyTheId) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(UserDataFile, AnEmptyFileChangesNothing) {
-    WriteAll(File(), "");
-    CUserDataFile file(Record());
-    UserRecord r = Registered(9);
-    EXPECT_EQ(file.LoadUserData(r), 1);
-    EXPECT_EQ(Stored(r), Stored(Registered(9)));
+// Fewer bytes than a Vore ID: no ID is made up from part of one; the user
+// registers, as without a file, and the log says why.
+TEST_F(UserDataFile, AFileTooShortForAVoreIdMeansRegister) {
+    for (const std::string& bytes : {std::string(), std::string("\x2A", 1), std::string("\x2A\x01\x02", 3)}) {
+        SCOPED_TRACE(bytes.size());
+        WriteAll(File(), bytes);
+        CUserDataFile file(Record());
+        UserRecord r = Registered(9);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(file.LoadUserData(r), 0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.TalkId, 0);
+        EXPECT_EQ(RecordText(r.Name), "");
+        EXPECT_NE(log.find("CUserDataFile::LoadUserData"), std::string::npos);
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 TEST_F(UserDataFile, ALongerFileIsReadForItsFirst228Bytes) {

@@ -1,5 +1,6 @@
 // Cutting a byte stream into whole messages.
 #include "CMsgDecoder.h"
+#include "CMsgTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -76,3 +77,56 @@ TEST(CMsgDecoder, ZeroTextMessagesAreConsumed) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> FrameTexts(CMsgDecoder& decoder) {
+    std::vector<std::string> texts;
+    std::string frame;
+    while (decoder.NextFrame(frame)) {
+        CMsgTexts msg(std::move(frame));
+        std::string text;
+        while (msg.Next(text)) texts.push_back(text);
+        EXPECT_EQ(msg.Remaining(), 0u);
+    }
+    return texts;
+}
+
+}  // namespace
+
+// Frames read one text at a time give what whole messages give, whatever
+// the forms of the lengths, and whatever follows a frame in the buffer.
+TEST(CMsgDecoder, FramesReadTextByTextGiveTheSameTexts) {
+    // A list of one wide item "Zo^": 0xFF, 0xFFFE, 3, then UTF-16LE.
+    const std::string wideWire("\0\0\0\1\0\xFF\xFE\xFF\x03Z\0o\0^\0", 15);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"two messages", Wire({"61^1^", "61^2^"}, "t") + Wire({"69^1^"}), {"61^1^", "61^2^", "69^1^"}},
+        {"long text form", Wire({std::string(70000, 'a')}), {std::string(70000, 'a')}},
+        {"empty texts", Wire({"", "", "x^"}), {"", "", "x^"}},
+        {"no texts", Wire({}) + Wire({"y^"}), {"y^"}},
+        {"a wide item", wideWire, {"Zo^"}},
+        {"a message and a part of the next", Wire({"a^"}) + Wire({"b^"}).substr(0, 4), {"a^"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMsgDecoder d;
+        d.Feed(c.bytes);
+        EXPECT_EQ(FrameTexts(d), c.texts);
+    }
+}
+
+TEST(CMsgDecoder, AFrameHandedOverKeepsTheBytesAfterIt) {
+    CMsgDecoder d;
+    const std::string big = Wire({std::string(5000, 'b')});
+    const std::string next = Wire({"n^"});
+    d.Feed(big + next.substr(0, 3));
+    EXPECT_EQ(FrameTexts(d), std::vector<std::string>{std::string(5000, 'b')});
+    EXPECT_EQ(d.Buffered(), 3u);
+    d.Feed(next.substr(3));
+    EXPECT_EQ(FrameTexts(d), std::vector<std::string>{"n^"});
+    EXPECT_EQ(d.Buffered(), 0u);
+}

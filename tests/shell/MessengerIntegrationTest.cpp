@@ -12,6 +12,7 @@
 #include "MessengerIds.h"
 #include "ShellIds.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -120,6 +121,46 @@ TEST_F(MessengerInMainWindow, HostileMessagesAreDroppedOrShownAsPlainText) {
     EXPECT_FALSE(queue->GetLineHeader(1, nullptr)) << "a line of the text is never a header";
     EXPECT_TRUE(queue->IsLineOfUser(2, QStringLiteral("x")));
     for (const QString& line : queue->Lines()) EXPECT_LE(line.size(), 62);
+}
+
+TEST_F(MessengerInMainWindow, OutOfSightANotificationNamesTheSenderWithoutATrayTheStatusLineCounts) {
+    ASSERT_TRUE(StartRegistered());
+    m_lobby->Send(0, {"77^ben^seen^2002^"});
+    ASSERT_TRUE(WaitUnread(1));
+    EXPECT_TRUE(m_dlg->MessageTrayIcon()->LastNotification().isEmpty()) << "the window is on screen";
+
+    m_dlg->SaveWindowRect();
+    m_dlg->MinimizeToTray();
+    m_lobby->Send(0, {"77^ben^secret text^2002^"});
+    ASSERT_TRUE(WaitUnread(2));
+    EXPECT_EQ(m_dlg->MessageTrayIcon()->LastNotification(), QStringLiteral("New message from ben"));
+    EXPECT_TRUE(m_dlg->MessageTrayIcon()->IsShown());
+
+    // No notification area: the status line counts, and clears once read.
+    CTrayIcon::SetTrayAvailableForTesting(false);
+    m_dlg->RestoreFromTray();
+    m_lobby->Send(0, {"77^ben^third^2002^"});
+    ASSERT_TRUE(WaitUnread(3));
+    EXPECT_EQ(m_dlg->StatusText(), QStringLiteral("3 new private messages"));
+    ClickAt(Messenger(), kMsgCloseHit.center());
+    m_dlg->OnTimer(TIMER_TRAY_BLINK);
+    EXPECT_EQ(m_dlg->StatusText(), QStringLiteral(" "));
+}
+
+TEST_F(MessengerInMainWindow, ExitingWhileTheMessengerAsksToSaveLetsTheQuestionEndFirst) {
+    ASSERT_TRUE(StartRegistered());
+    m_dlg->Lobby().OpenPrivateMessenger(2002, "ben");
+    QTest::keyClicks(Messenger()->Edit(), QStringLiteral("hi"));
+    ClickAt(Messenger(), kMsgSendHit.center());
+    ASSERT_TRUE(LobbyGot("77^ada^2002^hi^1001^"));
+    QPointer<CPrivTextChatWnd> messenger = Messenger();
+    // Exit from the tray menu while "Do you want to save" waits: yes.
+    m_boxes.QueueAnswer(true);
+    PostWindowMessage(m_dlg.get(), WM_COMMAND, ID_TRAY_EXIT, 0);
+    ClickAt(messenger, kMsgCloseHit.center());
+    EXPECT_TRUE(m_dlg->IsEnded());
+    EXPECT_TRUE(LobbyGot("36^1001^"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messenger.isNull(); }));
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include "SoundIds.h"
 #include "SoundTestSupport.h"
 
+#include <QElapsedTimer>
+#include <QLocalServer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,4 +110,42 @@ TEST_F(PulseMixer, ToneLightsTheMeterAndSilenceDarkensIt) {
     // Closing the panel ends the level stream.
     m_dlg.reset();
     EXPECT_FALSE(m_device->IsMetering());
+}
+
+TEST(PulseMixerDevice, AServerThatNeverAnswersIsGivenUp) {
+    // A socket that accepts and then says nothing.
+    QTemporaryDir dir;
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(dir.path() + QStringLiteral("/native")));
+    qputenv("PULSE_SERVER", ("unix:" + silent.fullServerName()).toLocal8Bit());
+    CPulseMixerDevice device;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(device.Connect(500));
+    EXPECT_LT(clock.elapsed(), 5000);
+    // The bindings of a panel that opens now do not wait again.
+    clock.restart();
+    EXPECT_EQ(device.DeviceCount(), 0);
+    EXPECT_EQ(device.Open(nullptr), 0);
+    EXPECT_LT(clock.elapsed(), 100);
+    qunsetenv("PULSE_SERVER");
+}
+
+TEST_F(PulseMixer, ANewDefaultOutputTakesOverTheControls) {
+    // A stereo device becomes the default output: the speaker slider and
+    // mute now stand for it.
+    ASSERT_TRUE(m_server.Pactl({"load-module", "module-null-sink", "sink_name=quillo_other", "channels=2"}));
+    ASSERT_TRUE(m_server.Pactl({"set-sink-volume", "quillo_other", "19650"}));
+    ASSERT_TRUE(m_server.Pactl({"set-default-sink", "quillo_other"}));
+    CMixerFader* slider = m_dlg->SpeakerSlider();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slider->value() == 35; }, kWaitMs)) << slider->value();
+    EXPECT_EQ(slider->Values().size(), 2u);
+    Click({40, 38});
+    slider->setSliderPosition(10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto out = m_server.Pactl({"get-sink-volume", "quillo_other"});
+            return out && out->count(": 52400 /") == 2;  // both channels
+        },
+        kWaitMs));
 }

@@ -16,18 +16,22 @@ class SoundButton : public MainWindowTest {
 protected:
     CSoundDlg* Panel() { return qobject_cast<CSoundDlg*>(m_dlg->Docking().Window(CDockingManager::Sound)); }
     void PressStrip() { QTest::mouseClick(m_dlg.get(), Qt::LeftButton, {}, kSoundStrip); }
+    // Starts the main window and presses the strip; the panel that opened.
+    CSoundDlg* OpenPanel() {
+        if (!StartRegistered()) return nullptr;
+        m_dlg->show();
+        PressStrip();
+        CSoundDlg* panel = Panel();
+        return panel && panel->isVisible() ? panel : nullptr;
+    }
 };
 }  // namespace
 
 TEST_F(SoundButton, OpensTheDockedPanelAndClosesIt) {
     CPulseTestServer server;
     if (!server.Start()) GTEST_SKIP() << "no private PulseAudio server";
-    ASSERT_TRUE(StartRegistered());
-    m_dlg->show();
-    PressStrip();
-    CSoundDlg* panel = Panel();
+    CSoundDlg* panel = OpenPanel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->pos(), m_dlg->pos() + QPoint(533, 104));
     EXPECT_TRUE(panel->SpeakerBound() && panel->MicBound() && panel->MuteBound());
     EXPECT_TRUE(CWaveSound::PlayedLog().contains(QString::fromLatin1(kSoundOpenSound)));
@@ -50,12 +54,8 @@ TEST_F(SoundButton, OpensTheDockedPanelAndClosesIt) {
 TEST_F(SoundButton, WithoutASoundServerTheControlsAreDisabled) {
     QTemporaryDir nowhere;
     qputenv("PULSE_SERVER", ("unix:" + nowhere.path() + "/none").toLocal8Bit());
-    ASSERT_TRUE(StartRegistered());
-    m_dlg->show();
-    PressStrip();
-    CSoundDlg* panel = Panel();
+    CSoundDlg* panel = OpenPanel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(panel->SpeakerBound() || panel->MicBound() || panel->MuteBound());
     EXPECT_FALSE(panel->SpeakerSlider()->isEnabled());
     EXPECT_TRUE(m_boxes.messages.isEmpty());

@@ -26,13 +26,17 @@ main=$(main_window A)
 xdotool windowmove --sync "$main" 150 60
 sleep 2
 
-# The client's CPU time in clock ticks (user + system).
-ticks() { awk '{print $14 + $15}' "/proc/${client_pid[A]}/stat"; }
-cpu_over() {  # seconds -> percent of one core
-  local t0 t1; t0=$(ticks); sleep "$1"; t1=$(ticks)
-  echo "scale=1; ($t1 - $t0) * 100 / ($(getconf CLK_TCK) * $1)" | bc
+# CPU time of a process in clock ticks (user + system).
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Over $1 seconds: the client's and the sound server's CPU use, in percent
+# of one core.
+cpu_over() {
+  local c0 c1 s0 s1 hz; hz=$(getconf CLK_TCK)
+  c0=$(ticks "${client_pid[A]}"); s0=$(ticks "$pulse_pid"); sleep "$1"
+  c1=$(ticks "${client_pid[A]}"); s1=$(ticks "$pulse_pid")
+  echo "client $(echo "scale=1; ($c1 - $c0) * 100 / ($hz * $1)" | bc) %, sound server $(echo "scale=1; ($s1 - $s0) * 100 / ($hz * $1)" | bc) %"
 }
-idle_cpu=$(cpu_over 10)
+idle_cpu=$(cpu_over 20)
 
 # The panel, docked beside the main window at (533,104).
 click "$main" 565 160
@@ -48,11 +52,11 @@ panel_shot() {
   convert "$work/root.png" -crop "260x230+$((mx + 410))+$((my + 60))" +repage "$shots/$1"
 }
 
-silent_cpu=$(cpu_over 10)
+silent_cpu=$(cpu_over 20)
 loop=$(pactl load-module module-loopback source=quillo_tone sink=quillo_sink latency_msec=30)
 sleep 1.5
 panel_shot sound-panel-meter.png
-tone_cpu=$(cpu_over 10)
+tone_cpu=$(cpu_over 20)
 pactl unload-module "$loop"
 
 # Both sliders: the level switch swaps the meter for the speaker slider, the
@@ -75,5 +79,7 @@ wait_for 50 bash -c "pactl get-sink-mute quillo_sink | grep -q yes" || fail "the
 click "$panel" 100 50
 wait_for 50 bash -c "[ -z \"\$(xdotool search --all --onlyvisible --pid ${client_pid[A]} --name '^Sound$')\" ]" ||
   fail "the close area did not close the panel"
-echo "CPU of the client (one core = 100 %): lobby $idle_cpu %, panel open and silent $silent_cpu %, panel open with a tone $tone_cpu %"
+echo "CPU (one core = 100 %) in the lobby: $idle_cpu"
+echo "CPU with the panel open, silent: $silent_cpu"
+echo "CPU with the panel open, a tone playing (the server also runs the loopback): $tone_cpu"
 echo "PASS: the sound panel docks, meters, sets volume and mute; screenshots in $shots"
