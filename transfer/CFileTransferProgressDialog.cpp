@@ -9,12 +9,9 @@
 #include <QCloseEvent>
 #include <QPainter>
 
+using namespace transfer;
+
 namespace {
-constexpr int IDB_PROGRESS_BACKGROUND = 234;
-constexpr int IDB_PROGRESS_BLOCK = 235;
-constexpr int IDB_CANCEL_DOWN = 236;
-constexpr int IDB_CANCEL_UP = 237;
-constexpr int IDC_CANCEL = 237;
 constexpr QPoint kCancelAt(151, 4);
 constexpr QPoint kFileAt(14, 23);
 constexpr QPoint kStatusAt(14, 40);
@@ -30,9 +27,9 @@ CFileTransferProgressDialog::CFileTransferProgressDialog(std::function<void()> o
     m_background = CSkin::Pixmap(IDB_PROGRESS_BACKGROUND);
     m_block = CSkin::Pixmap(IDB_PROGRESS_BLOCK);
     m_font = CSkinFont::Make({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}, 10, 4, 400);
-    const QPixmap cancel = CSkin::Pixmap(IDB_CANCEL_UP);
-    m_CancelButton.LoadBitmaps(IDB_CANCEL_UP, IDB_CANCEL_DOWN);
-    m_CancelButton.Create(QRect(kCancelAt, cancel.size()), this, IDC_CANCEL);
+    const QPixmap cancel = CSkin::Pixmap(IDB_PROGRESS_CANCEL_UP);
+    m_CancelButton.LoadBitmaps(IDB_PROGRESS_CANCEL_UP, IDB_PROGRESS_CANCEL_DOWN);
+    m_CancelButton.Create(QRect(kCancelAt, cancel.size()), this, IDC_PROGRESS_CANCEL);
     connect(&m_CancelButton, &QAbstractButton::clicked, this, &CFileTransferProgressDialog::OnCancel);
     setFixedSize(m_background.size());
     move(kWindowAt);

@@ -6,11 +6,14 @@
 
 #include <QTcpSocket>
 
+#include <atomic>
 #include <filesystem>
 
 using namespace transfer;
 
 namespace {
+std::atomic<int> g_nHeaderTimeoutMs{kHeaderTimeoutMs};
+
 QString T(const char* text) { return QString::fromLatin1(text); }
 QString FromWire(const std::string& text) { return QString::fromStdString(cp1252::ToUtf8(text)); }
 
@@ -25,6 +28,8 @@ QString DisplaySender(const std::string& sender) {
     return FromWire(shown);
 }
 }  // namespace
+
+void CFileTransferReceiver::SetHeaderTimeout(int ms) { g_nHeaderTimeoutMs = ms; }
 
 CFileTransferReceiver::CFileTransferReceiver(qintptr descriptor)
     : m_descriptor(descriptor), m_extractor(kBeginTag, kEndTag) {
@@ -49,7 +54,7 @@ void CFileTransferReceiver::Start() {
         OnPeerGone(m_pSocket->error() == QAbstractSocket::RemoteHostClosedError);
     });
     connect(m_pSocket.get(), &QTcpSocket::disconnected, this, [this] { OnPeerGone(true); });
-    m_headerTimer.start(kHeaderTimeoutMs);
+    m_headerTimer.start(g_nHeaderTimeoutMs.load());
     if (m_pSocket->bytesAvailable() > 0) OnReadyRead();
 }
 

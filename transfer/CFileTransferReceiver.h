@@ -23,6 +23,9 @@ public:
     explicit CFileTransferReceiver(qintptr descriptor);
     ~CFileTransferReceiver() override;
 
+    // How long a header may take to arrive (tests shorten it).
+    static void SetHeaderTimeout(int ms);
+
     void Start() override;
     // The user's answer to Offer: the path to save to, or "" to refuse.
     void Answer(const QString& path);

@@ -17,7 +17,7 @@ bool CTransferAsker::AskAccept(const QString& question) {
 
 QString CTransferAsker::ChooseSavePath(const QString& name) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     const QString suggested = QDir(folder).filePath(name);
     if (m_saveDialog) return m_saveDialog(m_pMainWindow, suggested);
     // The file dialog asks before overwriting; no extension is added.

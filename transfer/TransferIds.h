@@ -35,6 +35,12 @@ constexpr int kMaxIncoming = 8;
 // Offers waiting for the one question at a time; more are refused.
 constexpr int kMaxWaitingOffers = 4;
 
+// The progress dialog: its skin bitmaps, the Cancel button's id, the strip.
+constexpr int IDB_PROGRESS_BACKGROUND = 234;
+constexpr int IDB_PROGRESS_BLOCK = 235;
+constexpr int IDB_PROGRESS_CANCEL_DOWN = 236;
+constexpr int IDB_PROGRESS_CANCEL_UP = 237;
+constexpr int IDC_PROGRESS_CANCEL = 237;
 constexpr int kProgressBlocks = 10;
 
 // Saved files are written beside the chosen path under this suffix and

@@ -4,7 +4,8 @@
 # from the online-users window; B accepts and saves it; the bytes are
 # identical. Then A sends a large file, B accepts, and A cancels midway
 # (B is held still meanwhile, as a slow receiver would be): B ends with
-# neither the file nor a ".part" file.
+# neither the file nor a ".part" file. Last, hostile offers straight to B's
+# listener: a header that never ends, a name that climbs out of the folder.
 # Usage: transfer_test.sh QUILLO PARLO_SERVER [SHOTS_DIR]
 set -u
 QUILLO=$1
@@ -86,5 +87,26 @@ wait_for 300 test ! -e "$work/inbox/large.bin.part" || fail "the .part file stay
 sleep 1
 shot cancelled
 [ ! -e "$work/inbox/large.bin" ] || fail "a cancelled transfer left a file"
+answer_yes                                  # B: the sender was lost
+
+# ---- 3. hostile offers straight to B's listener ----
+peer="127.63.$octet.3"
+# A header that never ends is dropped at once, without a question.
+( exec 5<>"/dev/tcp/$peer/1905"
+  { printf '_bTag_'; head -c 60000 /dev/zero | tr '\0' 'z'; } >&5
+  timeout 20 cat <&5 >/dev/null ) 2>/dev/null || fail "B kept a header that never ends"
+# A name that climbs out of the folder is only a suggestion, cleaned.
+( exec 5<>"/dev/tcp/$peer/1905"
+  printf '_bTag_\x05\x00\x00\x00../../../evil.bin\x00Mallory\x00_eTag_' >&5
+  timeout 60 head -c 6 <&5 >"$work/answer"
+  printf 'hello' >&5
+  sleep 2 ) 2>/dev/null &
+save_as "$work/inbox/evil.bin" hostile
+wait_for 100 test -f "$work/inbox/evil.bin" || fail "B did not save the offered file"
+[ "$(cat "$work/answer")" = "_Acpt_" ] || fail "B's answer was not _Acpt_"
+[ "$(cat "$work/inbox/evil.bin")" = "hello" ] || fail "B saved other bytes"
+[ -z "$(find "$work" -name 'evil.bin' -not -path "$work/inbox/*")" ] || fail "a file landed outside the chosen path"
+sleep 1
+shot hostile-done
 kill -0 "${client_pid[A]}" && kill -0 "${client_pid[B]}" || fail "a client ended"
 echo "PASS"

@@ -1,6 +1,7 @@
 // Hostile senders against the client's listener: whatever they offer, no
 // byte lands outside the folder the user chose, no ".part" file stays, and
 // the listener keeps serving.
+#include "CFileTransferReceiver.h"
 #include "TransferTestSupport.h"
 
 #include <QTcpSocket>
@@ -106,6 +107,23 @@ TEST_F(HostileSender, Table) {
     EXPECT_EQ(sender.ended, QStringList{QString::fromLatin1(text::kSent)});
     ASSERT_TRUE(WaitUntil([&] { return receiver.Idle(); }));
     EXPECT_EQ(ReadFile(QDir(m_in).filePath(QStringLiteral("honest.txt"))), QByteArray("honest bytes"));
+}
+
+TEST_F(HostileSender, AHeaderThatTakesTooLongEndsTheConnectionWithoutAQuestion) {
+    CFileTransferReceiver::SetHeaderTimeout(500);
+    Client receiver(m_in);
+    const QString address = Address();
+    ASSERT_TRUE(receiver.Listen(address));
+    QTcpSocket raw;
+    raw.connectToHost(address, kTestPort);
+    ASSERT_TRUE(WaitUntil([&] { return raw.state() == QAbstractSocket::ConnectedState; }));
+    raw.write("_bTag_\x05\0\0\0slow", 14);
+    EXPECT_TRUE(WaitUntil([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return receiver.Idle(); }));
+    CFileTransferReceiver::SetHeaderTimeout(kHeaderTimeoutMs);
+    EXPECT_EQ(receiver.ended, QStringList{QString()});
+    EXPECT_TRUE(receiver.asker.questions.isEmpty());
+    EXPECT_TRUE(receiver.asker.messages.isEmpty());
 }
 
 TEST_F(HostileSender, ManyOffersAtOnceMeetOneQuestionAtATime) {

@@ -243,12 +243,18 @@ TEST_F(TransferSides, UnreachableDestination) {
 
 TEST_F(TransferSides, ChecksBeforeSending) {
     Client sender(m_out);
+    const QString twoGiB = QDir(m_out).filePath(QStringLiteral("2GiB.bin"));
+    {
+        QFile f(twoGiB);  // sparse: no disk space taken
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 31));
+    }
     struct Case { QString path; const char* text; };
     const Case cases[] = {
         {Source(QStringLiteral("empty.bin"), QByteArray()), text::kEmptyFile},
         {QDir(m_out).filePath(QStringLiteral("missing.bin")), text::kCannotOpen},
         {m_out, text::kCannotOpen},
         {Source(QStringLiteral("bad_eTag_name.bin"), "x"), text::kBadName},
+        {twoGiB, text::kTooLarge},
     };
     for (const Case& c : cases) {
         QString error;
