@@ -1,6 +1,7 @@
 #include "CTextChatDlg.h"
 
 #include "CSkin.h"
+#include "CWireText.h"
 #include "ChatIds.h"
 #include "ITextChatHost.h"
 #include "WindowMessage.h"
@@ -56,6 +57,12 @@ void CTextChatDlg::SendInput() {
     m_display.SetFollow(true);
     const QString text = m_input.Text();
     if (text.isEmpty()) return;
+    // A line that would reach the room with question marks for letters is
+    // not sent; the input keeps it to be mended.
+    if (QString why = CWireText::UnsendableMessage(text); !why.isEmpty()) {
+        AddChatLine(QStringLiteral("Not sent. ") + why.replace(QLatin1Char('\n'), QLatin1Char(' ')), false);
+        return;
+    }
     if (m_pHost) m_pHost->SendRoomChatLine(OneLine(text.left(kMaxChatInput)));
 }
 

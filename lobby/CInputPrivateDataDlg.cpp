@@ -107,26 +107,39 @@ QString CInputPrivateDataDlg::CheckCharacters(const QString& text, bool rejectDi
     return {};
 }
 
-QString CInputPrivateDataDlg::Validate(const Input& input, UserRecord& record) {
+QString CInputPrivateDataDlg::Validate(const Input& input, UserRecord& record, Field* refused) {
+    Field unused = Field::None;
+    Field& failed = refused ? *refused : unused;
+    const auto refuse = [&failed](Field field, QString why) {
+        failed = field;
+        return why;
+    };
+    failed = Field::None;
+
     // 1. Full name.
     const QString name = input.name.left(kNameLimit);
-    if (name.isEmpty()) return QStringLiteral("You must enter your name.");
-    if (QString why = CheckCharacters(name, true); !why.isEmpty()) return why;
+    if (name.isEmpty()) return refuse(Field::Name, QStringLiteral("You must enter your name."));
+    if (QString why = CheckCharacters(name, true); !why.isEmpty()) return refuse(Field::Name, why);
+    if (QString why = CWireText::UnsendableMessage(name); !why.isEmpty()) return refuse(Field::Name, why);
     Store(record.Name, name);
 
     // 2. Nickname.
     const QString nickname = input.nickname.left(kNicknameLimit);
-    if (nickname.isEmpty()) return QStringLiteral("You must enter a nickname to use.");
+    if (nickname.isEmpty()) return refuse(Field::Nickname, QStringLiteral("You must enter a nickname to use."));
     if (nickname.toUpper() == QLatin1String("SUPPORT"))
-        return QStringLiteral("You cannot use this nickname.\nThe name 'Support' is reserved by Parlo.");
+        return refuse(Field::Nickname,
+                      QStringLiteral("You cannot use this nickname.\nThe name 'Support' is reserved by Parlo."));
+    if (QString why = CWireText::UnsendableMessage(nickname); !why.isEmpty()) return refuse(Field::Nickname, why);
     Store(record.Nickname, nickname);
 
     // 3. E-mail address.
     const QString email = input.email.left(kEmailLimit);
-    if (email.isEmpty()) return QStringLiteral("You must enter a valid e-mail address.");
+    if (email.isEmpty()) return refuse(Field::Email, QStringLiteral("You must enter a valid e-mail address."));
     const qsizetype at = email.indexOf(QLatin1Char('@'));
     if (at < 0 || at == email.size() - 1)
-        return QStringLiteral("Please enter your full e-mail address (username@domain)\nin this field.");
+        return refuse(Field::Email,
+                      QStringLiteral("Please enter your full e-mail address (username@domain)\nin this field."));
+    if (QString why = CWireText::UnsendableMessage(email); !why.isEmpty()) return refuse(Field::Email, why);
     Store(record.Email, email);
 
     // 4. Gender, from the radio pair.
@@ -134,29 +147,47 @@ QString CInputPrivateDataDlg::Validate(const Input& input, UserRecord& record) {
 
     // 5. Age group.
     const QString ageGroup = input.ageGroup.left(kAgeGroupLimit);
-    if (!input.ageSelected) return QStringLiteral("You must select an age group.");
+    if (!input.ageSelected) return refuse(Field::AgeGroup, QStringLiteral("You must select an age group."));
 
     // 6. The field separator of the protocol, anywhere.
     const QChar caret = QLatin1Char('^');
     if (nickname.contains(caret) || email.contains(caret) || ageGroup.contains(caret))
-        return QStringLiteral("The '^' character cannot be used anywhere in this registration form.");
+        return refuse(nickname.contains(caret) ? Field::Nickname
+                      : email.contains(caret)  ? Field::Email
+                                               : Field::AgeGroup,
+                      QStringLiteral("The '^' character cannot be used anywhere in this registration form."));
     Store(record.AgeGroup, ageGroup);
 
     // 7. Gender chosen at all.
-    if (!input.male && !input.female) return QStringLiteral("You must specify your gender.");
+    if (!input.male && !input.female) return refuse(Field::Gender, QStringLiteral("You must specify your gender."));
 
     // 8. Zip code.
     const QString zipCode = input.zipCode.left(kZipCodeLimit);
-    if (zipCode.isEmpty()) return QStringLiteral("You must enter your zip code.");
-    if (QString why = CheckCharacters(zipCode, false); !why.isEmpty()) return why;
+    if (zipCode.isEmpty()) return refuse(Field::ZipCode, QStringLiteral("You must enter your zip code."));
+    if (QString why = CheckCharacters(zipCode, false); !why.isEmpty()) return refuse(Field::ZipCode, why);
+    if (QString why = CWireText::UnsendableMessage(zipCode); !why.isEmpty()) return refuse(Field::ZipCode, why);
     Store(record.ZipCode, zipCode);
 
     // 9. Country, from the list.
     const QString country = input.country.left(kCountryLimit);
-    if (country.isEmpty()) return QStringLiteral("You must indicate your country.");
-    if (!input.countrySelected) return QStringLiteral("You can only enter a country from the list.");
+    if (country.isEmpty()) return refuse(Field::Country, QStringLiteral("You must indicate your country."));
+    if (!input.countrySelected)
+        return refuse(Field::Country, QStringLiteral("You can only enter a country from the list."));
     Store(record.Country, country);
     return {};
+}
+
+int CInputPrivateDataDlg::FindCountry(const QString& typed, bool prefix) {
+    const QString wanted = typed.trimmed();
+    if (wanted.isEmpty()) return -1;
+    const QStringList& countries = Countries();
+    for (qsizetype i = 0; i < countries.size(); ++i) {
+        const QString name = countries[i].trimmed();
+        const bool match = prefix ? name.startsWith(wanted, Qt::CaseInsensitive)
+                                  : name.compare(wanted, Qt::CaseInsensitive) == 0;
+        if (match) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 CInputPrivateDataDlg::CInputPrivateDataDlg(UserRecord* record, bool viewOnly, QWidget* parent)
@@ -172,7 +203,19 @@ CInputPrivateDataDlg::CInputPrivateDataDlg(UserRecord* record, bool viewOnly, QW
     m_OkButton.Create(kOkRect, this, IDC_REG_OK);
     m_OkButton.LoadBitmaps(IDB_REG_OK_UP, IDB_REG_OK_DOWN);
     m_OkButton.setFocusPolicy(Qt::NoFocus);
+    m_OkButton.setAccessibleName(QStringLiteral("OK"));
+    m_OkButton.setAccessibleDescription(viewOnly ? QStringLiteral("Closes the profile")
+                                                 : QStringLiteral("Checks the form and registers (Enter)"));
+    if (m_pCountry) {
+        // The country box ends one pixel into the OK button's rectangle: the
+        // box stays whole, the button takes clicks from just right of it.
+        m_OkButton.setMask(QRegion(kCountryRect.right() + 2 - kOkRect.left(), 0,
+                                   kOkRect.width() - (kCountryRect.right() + 2 - kOkRect.left()), kOkRect.height()));
+    }
     connect(&m_OkButton, &QAbstractButton::clicked, this, &CInputPrivateDataDlg::OnOK);
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(viewOnly ? QStringLiteral("Another user's profile. Escape closes it.")
+                                      : QStringLiteral("Registration: enter your details, then OK. Escape cancels."));
     if (m_pAgeGroup) m_pAgeGroup->setFocus();
 }
 
@@ -185,14 +228,18 @@ void CInputPrivateDataDlg::CreateInputControls() {
         return e;
     };
     m_pName = edit(IDC_REG_NAME, kNameRect, kNameLimit);
+    m_pName->setAccessibleName(QStringLiteral("Full name"));
     m_pNickname = edit(IDC_REG_NICKNAME, kNicknameRect, kNicknameLimit);
+    m_pNickname->setAccessibleName(QStringLiteral("Nickname"));
     m_pEmail = edit(IDC_REG_EMAIL, kEmailRect, kEmailLimit);
+    m_pEmail->setAccessibleName(QStringLiteral("E-mail"));
 
     m_pAgeGroup = new QComboBox(this);
     m_pAgeGroup->setObjectName(QString::number(IDC_REG_AGE_GROUP));
     m_pAgeGroup->setGeometry(kAgeGroupRect.x(), kAgeGroupRect.y(), kAgeGroupRect.width(), kClosedBoxHeight);
     m_pAgeGroup->addItems(AgeGroups());
     m_pAgeGroup->setCurrentIndex(-1);  // nothing chosen until the user chooses
+    m_pAgeGroup->setAccessibleName(QStringLiteral("Age group"));
 
     m_pMale = new QRadioButton(QStringLiteral("male"), this);
     m_pMale->setObjectName(QString::number(IDC_REG_MALE));
@@ -207,21 +254,24 @@ void CInputPrivateDataDlg::CreateInputControls() {
     }
 
     m_pZipCode = edit(IDC_REG_ZIP_CODE, kZipCodeRect, kZipCodeLimit);
+    m_pZipCode->setAccessibleName(QStringLiteral("Zip code"));
 
     m_pCountry = new QComboBox(this);
     m_pCountry->setObjectName(QString::number(IDC_REG_COUNTRY));
     m_pCountry->setGeometry(kCountryRect.x(), kCountryRect.y(), kCountryRect.width(), kClosedBoxHeight);
     m_pCountry->setEditable(true);
     m_pCountry->setInsertPolicy(QComboBox::NoInsert);
-    m_pCountry->setCompleter(nullptr);  // a typed name is the user's own, never completed
+    m_pCountry->setCompleter(nullptr);  // completed by CompleteCountry, blanks and case aside
     m_pCountry->addItems(Countries());
     m_pCountry->setCurrentIndex(-1);
     m_pCountry->clearEditText();
     m_pCountry->setMaxVisibleItems(8);
+    m_pCountry->setAccessibleName(QStringLiteral("Country"));
+    m_pCountry->setAccessibleDescription(QStringLiteral("Type the first letters to complete a country of the list"));
     // Choosing from the list selects; typing over the text unselects.
     connect(m_pCountry, &QComboBox::currentIndexChanged, this, [this](int index) { m_nCountrySelection = index; });
     connect(m_pCountry, &QComboBox::activated, this, [this](int index) { m_nCountrySelection = index; });
-    connect(m_pCountry->lineEdit(), &QLineEdit::textEdited, this, [this] { m_nCountrySelection = -1; });
+    connect(m_pCountry->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { CompleteCountry(text); });
 
     // The open lists read as lists: dark text on white, whatever the
     // program's dialog colour.
@@ -234,6 +284,40 @@ void CInputPrivateDataDlg::CreateInputControls() {
         box->view()->setPalette(p);
         if (QWidget* popup = box->view()->parentWidget()) popup->setPalette(p);
     }
+}
+
+void CInputPrivateDataDlg::CompleteCountry(const QString& typed) {
+    // Typing on completes to the first name of the list that starts with
+    // what was typed, the completed part selected so that the next key
+    // replaces it; deleting completes nothing, though a whole name still
+    // selects its item.
+    const bool deleting = typed.size() <= m_countryTyped.size() && m_countryTyped.startsWith(typed);
+    m_countryTyped = typed;
+    const int index = FindCountry(typed, !deleting);
+    if (index < 0) {
+        m_nCountrySelection = -1;
+        return;
+    }
+    const QString name = Countries()[index];
+    const qsizetype lead = name.size() - name.trimmed().size() == 0 ? 0 : name.indexOf(name.trimmed().at(0));
+    const qsizetype kept = lead + typed.trimmed().size();
+    m_pCountry->setCurrentIndex(index);  // the edit text becomes the item's, blanks and all
+    m_nCountrySelection = index;
+    m_pCountry->lineEdit()->setSelection(static_cast<int>(name.size()), static_cast<int>(kept - name.size()));
+}
+
+QWidget* CInputPrivateDataDlg::FieldWidget(Field field) const {
+    switch (field) {
+    case Field::Name: return m_pName;
+    case Field::Nickname: return m_pNickname;
+    case Field::Email: return m_pEmail;
+    case Field::AgeGroup: return m_pAgeGroup;
+    case Field::Gender: return m_pMale;
+    case Field::ZipCode: return m_pZipCode;
+    case Field::Country: return m_pCountry;
+    case Field::None: break;
+    }
+    return nullptr;
 }
 
 void CInputPrivateDataDlg::SetLocationText(const char* text) {
@@ -266,10 +350,17 @@ void CInputPrivateDataDlg::OnOK() {
     }
     UserRecord scratch;
     UserRecord& record = m_pRecord ? *m_pRecord : scratch;
-    const QString why = Validate(CurrentInput(), record);
+    Field refused = Field::None;
+    const QString why = Validate(CurrentInput(), record, &refused);
     if (!why.isEmpty()) {
         CMessageDlg box(why, this);
         box.Show();
+        // The user sees which field to mend.
+        if (QWidget* field = FieldWidget(refused)) {
+            activateWindow();
+            field->setFocus(Qt::OtherFocusReason);
+            if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+        }
         return;
     }
     accept();
@@ -342,7 +433,9 @@ void CInputPrivateDataDlg::keyPressEvent(QKeyEvent* e) {
         OnOK();
         return;
     case Qt::Key_Escape:
-        // Only the close box cancels: at the first start a cancel ends the program.
+        // As the close box: the form is cancelled (at the first start that
+        // ends the program, as the close box does).
+        reject();
         return;
     default:
         QDialog::keyPressEvent(e);

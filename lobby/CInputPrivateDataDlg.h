@@ -67,6 +67,9 @@ public:
         bool countrySelected = false;  // a list item is the selection
     };
 
+    // The fields a check can refuse; the refused one gets the focus.
+    enum class Field { None, Name, Nickname, Email, AgeGroup, Gender, ZipCode, Country };
+
     // record: written from Name on after a successful input (view mode: read).
     CInputPrivateDataDlg(UserRecord* record, bool viewOnly, QWidget* parent = nullptr);
 
@@ -75,8 +78,15 @@ public:
 
     // The checks of OK in input mode, in their order. Every field that passed
     // before the first failure is already written into record. Returns the
-    // message of the first failure, empty when everything passed.
-    static QString Validate(const Input& input, UserRecord& record);
+    // message of the first failure, empty when everything passed; refused,
+    // when given, names the field that failed. A text with characters that
+    // the wire's code page lacks is refused before it is stored, rather than
+    // sent with question marks in their place.
+    static QString Validate(const Input& input, UserRecord& record, Field* refused = nullptr);
+    // The list item (index) whose name, without its leading and trailing
+    // blanks, is typed, or starts with typed when prefix is set (ignoring
+    // case); -1 when none.
+    static int FindCountry(const QString& typed, bool prefix);
     // Empty when text may be used; otherwise the message that says why not.
     static QString CheckCharacters(const QString& text, bool rejectDigits);
 
@@ -120,6 +130,9 @@ protected:
 
 private:
     void CreateInputControls();
+    // Completes a country typed into the country box and selects its item.
+    void CompleteCountry(const QString& typed);
+    QWidget* FieldWidget(Field field) const;
 
     UserRecord* m_pRecord;
     bool m_bViewOnly;
@@ -135,6 +148,7 @@ private:
     QLineEdit* m_pZipCode = nullptr;
     QComboBox* m_pCountry = nullptr;
     int m_nCountrySelection = -1;  // the list item chosen, -1 once typed over
+    QString m_countryTyped;        // what the user typed into the country box, completion aside
     QPixmap m_background;
     bool m_bDragging = false;
     bool m_bInCloseBox = false;

@@ -16,12 +16,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSaveFile>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +74,24 @@ COnLineDlg::COnLineDlg(IOnLineHost* host, IFileTransferStarter* fileTransfer, QW
 
     LoadFriends();
     BuildMenu();
+
+    m_pSearch = new QLineEdit(this);
+    m_pSearch->setGeometry(kOnlineSearchRect);
+    m_pSearch->setFrame(false);
+    m_pSearch->setFont(m_AllUsers.Font());
+    m_pSearch->setPlaceholderText(QString::fromLatin1(kOnlineSearchHint));
+    m_pSearch->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; border: 1px solid #3a8fb0;"
+                                            " border-radius: 3px; padding: 0 2px; }"));
+    m_pSearch->setAccessibleName(QStringLiteral("Find users"));
+    m_pSearch->setAccessibleDescription(
+        QStringLiteral("Shows only the users whose nickname or country contains the text, or whose Vore ID starts with it"));
+    m_pSearch->installEventFilter(this);
+    m_pSearch->hide();
+    connect(m_pSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_AllUsers.SetFilter(text);
+        m_Friends.SetFilter(text);
+        RedrawList();
+    });
 }
 
 COnLineDlg::~COnLineDlg() = default;
@@ -94,13 +115,13 @@ void COnLineDlg::AddUser(const UserRecord* record) {
         return;
     }
     if (!IsFriend(id)) {
-        if (m_AllUsers.IndexOfId(id) == 0) {
+        if (!m_AllUsers.HasId(id)) {
             m_AllUsers.Insert(record);
             m_Timers.Kill(IDT_ONLINE_RESORT);
             m_Timers.Set(IDT_ONLINE_RESORT, kOnlineResortMs);
         }
     } else {
-        if (m_Friends.IndexOfId(id) == 0) m_Friends.Insert(record);
+        if (!m_Friends.HasId(id)) m_Friends.Insert(record);
         // Friends found online at login are shown first.
         if (Now() - m_nListStart < kFriendsFirstWindowMs && m_nView != 1) {
             m_nView = 1;
@@ -112,17 +133,12 @@ void COnLineDlg::AddUser(const UserRecord* record) {
 }
 
 void COnLineDlg::RemoveUser(int talkId) {
-    int p = m_Friends.IndexOfId(talkId);
-    if (p > 0) {
+    // The lists keep their selections on the users selected.
+    if (m_Friends.HasId(talkId)) {
         m_Friends.RemoveById(talkId);
-        if (p < m_Friends.Selected()) m_Friends.SetSelected(m_Friends.Selected() - 1);
         SaveFriends();
     } else {
-        p = m_AllUsers.IndexOfId(talkId);
-        if (p > 0) {
-            m_AllUsers.RemoveById(talkId);
-            if (p < m_AllUsers.Selected()) m_AllUsers.SetSelected(m_AllUsers.Selected() - 1);
-        }
+        m_AllUsers.RemoveById(talkId);
     }
     RedrawList();
 }
@@ -282,12 +298,48 @@ void COnLineDlg::OnTimer(int id) {
     if (moved) RedrawList();
 }
 
+void COnLineDlg::PostSpaceBar(QKeyEvent* e) {
+    if (!m_pHost) return;
+    if (e->type() == QEvent::KeyPress)
+        PostWindowMessage(m_pHost->MainWindow(), WM_CLIENT_KEY_DOWN, static_cast<quint64>(std::max(1, e->count())),
+                          e->isAutoRepeat() ? kKeyFlagPreviousDown : 0);
+    else if (!e->isAutoRepeat())  // a held key repeats its key-down only; the one key-up is the real one
+        PostWindowMessage(m_pHost->MainWindow(), WM_CLIENT_KEY_UP, 1, kKeyFlagPreviousDown | kKeyFlagTransitionUp);
+}
+
+bool COnLineDlg::NavigationKey(QKeyEvent* e) {
+    CUserList& shown = ShownList();
+    const int page = shown.PageLines() - 1;
+    int delta = 0;
+    switch (e->key()) {
+    case Qt::Key_Up: delta = -1; break;
+    case Qt::Key_Down: delta = 1; break;
+    case Qt::Key_PageUp: delta = -page; break;
+    case Qt::Key_PageDown: delta = page; break;
+    case Qt::Key_Home: delta = -shown.Count(); break;
+    case Qt::Key_End: delta = shown.Count(); break;
+    default: return false;
+    }
+    if (shown.MoveSelection(delta)) RedrawList();
+    return true;
+}
+
 void COnLineDlg::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space) {
         // Push-to-talk works while this window has the keyboard.
-        if (m_pHost)
-            PostWindowMessage(m_pHost->MainWindow(), WM_CLIENT_KEY_DOWN, static_cast<quint64>(std::max(1, e->count())),
-                              e->isAutoRepeat() ? kKeyFlagPreviousDown : 0);
+        PostSpaceBar(e);
+        return;
+    }
+    if (NavigationKey(e)) return;
+    if (e->matches(QKeySequence::Find)) {
+        OpenSearch();
+        return;
+    }
+    // Typing a name starts a search with what was typed.
+    const QString text = e->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        OpenSearch(text);
         return;
     }
     QDialog::keyPressEvent(e);
@@ -295,13 +347,63 @@ void COnLineDlg::keyPressEvent(QKeyEvent* e) {
 
 void COnLineDlg::keyReleaseEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space) {
-        // A held key repeats its key-down only; the one key-up is the real one.
-        if (!e->isAutoRepeat() && m_pHost)
-            PostWindowMessage(m_pHost->MainWindow(), WM_CLIENT_KEY_UP, 1,
-                              kKeyFlagPreviousDown | kKeyFlagTransitionUp);
+        PostSpaceBar(e);
         return;
     }
     QDialog::keyReleaseEvent(e);
+}
+
+void COnLineDlg::wheelEvent(QWheelEvent* e) {
+    // One notch (120) scrolls a few lines; fine-grained wheels add up.
+    m_nWheelRest += e->angleDelta().y();
+    const int lines = m_nWheelRest * kOnlineWheelLines / 120;
+    if (lines == 0) {
+        e->accept();
+        return;
+    }
+    m_nWheelRest -= lines * 120 / kOnlineWheelLines;
+    CUserList& shown = ShownList();
+    int moved = 0;
+    for (int i = 0; i < std::abs(lines); ++i) moved |= lines > 0 ? shown.ScrollUp() : shown.ScrollDown();
+    if (moved) RedrawList();
+    e->accept();
+}
+
+void COnLineDlg::OpenSearch(const QString& typed) {
+    m_pSearch->show();
+    m_pSearch->raise();
+    // Whatever was typed so far stays, and typing goes on after it.
+    m_pSearch->setFocus(Qt::OtherFocusReason);
+    if (!typed.isEmpty()) m_pSearch->setText(m_pSearch->text() + typed);
+    m_pSearch->deselect();
+    m_pSearch->end(false);
+}
+
+void COnLineDlg::CloseSearch() {
+    m_pSearch->clear();
+    m_pSearch->hide();
+    setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+bool COnLineDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_pSearch && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        // The space bar stays push-to-talk; the arrows move through what
+        // the search found; Escape gives up the search.
+        if (key->key() == Qt::Key_Space) {
+            PostSpaceBar(key);
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape) {
+            CloseSearch();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress && key->key() != Qt::Key_Home && key->key() != Qt::Key_End &&
+            NavigationKey(key))
+            return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void COnLineDlg::focusInEvent(QFocusEvent* e) {

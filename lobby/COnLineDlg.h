@@ -29,6 +29,7 @@
 class IFileTransferStarter;
 class IOnLineHost;
 class QAction;
+class QLineEdit;
 class QMenu;
 
 class COnLineDlg : public QDialog {
@@ -53,6 +54,12 @@ public:
     void OnCommand(int id);
     void Invite();
     void Join();
+
+    // The search field: shown with the text typed so far, or hidden and
+    // emptied. Both lists show only the users the text finds.
+    void OpenSearch(const QString& typed = QString());
+    void CloseSearch();
+    QLineEdit* SearchField() const { return m_pSearch; }
 
     // The hotspot under a point (client coordinates), -1 for none.
     int HotspotAt(QPoint p) const;
@@ -105,6 +112,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -112,6 +121,10 @@ private:
     void OnLButtonDown(QPoint p);
     void OnLButtonUp(QPoint p);
     void OnTimer(int id);
+    // Arrow keys, page keys, Home and End move the selection; true when the
+    // key was one of them.
+    bool NavigationKey(QKeyEvent* e);
+    void PostSpaceBar(QKeyEvent* e);
     void ShowContextMenu(QPoint globalPos);
     void BuildMenu();
     void AddOrDeleteFriend();
@@ -155,6 +168,8 @@ private:
     std::array<QRegion, 7> m_Hotspots;
     CTimerSet m_Timers;
     CHLinkCtrl m_MailLink;
+    QLineEdit* m_pSearch = nullptr;
+    int m_nWheelRest = 0;  // wheel turns short of a notch
 
     // Line tooltips: shown after the pointer rests on a line.
     QTimer m_TipTimer;

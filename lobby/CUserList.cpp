@@ -30,53 +30,129 @@ CUserList::~CUserList() = default;
 
 void CUserList::Insert(const UserRecord* record) {
     if (!record) return;
-    const int pos = m_Items.Insert(*record);
+    m_Items.Insert(*record);
     m_nCount = m_Items.Size();
-    if (pos < m_nSelected) ++m_nSelected;
+    Changed();
 }
 
 void CUserList::RemoveById(int talkId) {
     const int pos = m_Items.FindById(talkId);
-    if (pos < 0) return;
-    m_Items.Erase(pos);
-    m_nCount = m_Items.Size();
-    KeepTopInRange();
+    if (pos >= 0) EraseAt(pos);
 }
 
 int CUserList::RemoveSelected() {
-    if (m_nSelected < 1 || m_nSelected > m_nCount) return 0;
-    m_Items.Erase(m_nSelected - 1);
-    m_nCount = m_Items.Size();
-    KeepTopInRange();
+    const int pos = PositionOf(Selected());
+    if (pos < 0) return 0;
+    EraseAt(pos);
     return 1;
+}
+
+void CUserList::EraseAt(int pos) {
+    if (m_Items.At(pos) == m_pSelected) m_pSelected = nullptr;
+    m_Items.Erase(pos);
+    m_nCount = m_Items.Size();
+    Changed();
+    KeepTopInRange();
 }
 
 void CUserList::KeepTopInRange() {
     // A first line past the end would show an empty list while users are
     // still listed: bring the last page back into view.
-    if (m_nTopIndex > m_nCount) m_nTopIndex = std::max(1, m_nCount - m_nPageLines + 1);
+    const int count = Count();
+    if (m_nTopIndex > count) m_nTopIndex = std::max(1, count - m_nPageLines + 1);
+}
+
+const std::vector<int>& CUserList::View() const {
+    if (m_bViewStale) {
+        m_view.clear();
+        m_Items.ForRange(0, m_nCount, [this](int pos, const UserRecord& r) {
+            if (m_filter.Matches(r)) m_view.push_back(pos);
+            return true;
+        });
+        m_bViewStale = false;
+    }
+    return m_view;
+}
+
+int CUserList::Count() const { return Filtered() ? static_cast<int>(View().size()) : m_nCount; }
+
+int CUserList::PositionOf(int index) const {
+    if (index < 1) return -1;
+    if (!Filtered()) return index <= m_nCount ? index - 1 : -1;
+    const std::vector<int>& view = View();
+    return static_cast<std::size_t>(index) <= view.size() ? view[static_cast<std::size_t>(index - 1)] : -1;
+}
+
+int CUserList::IndexOfPosition(int pos) const {
+    if (pos < 0) return 0;
+    if (!Filtered()) return pos + 1;
+    const std::vector<int>& view = View();
+    const auto it = std::lower_bound(view.begin(), view.end(), pos);
+    return it != view.end() && *it == pos ? static_cast<int>(it - view.begin()) + 1 : 0;
 }
 
 UserRecord* CUserList::GetItem(int index) {
-    return const_cast<UserRecord*>(m_Items.At(index - 1));
+    return const_cast<UserRecord*>(m_Items.At(PositionOf(index)));
 }
 
-const UserRecord* CUserList::GetItem(int index) const { return m_Items.At(index - 1); }
+const UserRecord* CUserList::GetItem(int index) const { return m_Items.At(PositionOf(index)); }
 
 UserRecord* CUserList::FindById(int talkId) {
-    return GetItem(m_Items.FindById(talkId) + 1);
+    return const_cast<UserRecord*>(m_Items.At(m_Items.FindById(talkId)));
 }
 
 UserRecord* CUserList::FindByAddressAndNick(const char* address, const char* nickname) {
     if (!address || !nickname) return nullptr;
-    return GetItem(m_Items.FindByAddressAndNick(address, nickname) + 1);
+    return const_cast<UserRecord*>(m_Items.At(m_Items.FindByAddressAndNick(address, nickname)));
 }
 
 bool CUserList::HasRoomName(const char* roomName) const {
     return roomName && m_Items.HasRoomName(roomName);
 }
 
-int CUserList::IndexOfId(int talkId) const { return m_Items.FindById(talkId) + 1; }
+int CUserList::IndexOfId(int talkId) const { return IndexOfPosition(m_Items.FindById(talkId)); }
+
+bool CUserList::HasId(int talkId) const { return m_Items.FindById(talkId) >= 0; }
+
+int CUserList::Selected() const {
+    if (!m_pSelected) return 0;
+    return IndexOfPosition(m_Items.PositionOfRecord(m_pSelected, m_nSelectedId));
+}
+
+std::optional<std::int32_t> CUserList::SelectedId() const {
+    if (!m_pSelected) return std::nullopt;
+    return m_nSelectedId;
+}
+
+void CUserList::SetSelected(int index) {
+    m_pSelected = GetItem(index);
+    m_nSelectedId = m_pSelected ? m_pSelected->TalkId : 0;
+}
+
+bool CUserList::MoveSelection(int delta) {
+    const int count = Count();
+    if (count == 0) return false;
+    const int current = Selected();
+    const int next = current == 0 ? std::clamp(m_nTopIndex, 1, count) : std::clamp(current + delta, 1, count);
+    if (next == current) return false;
+    SetSelected(next);
+    if (next < m_nTopIndex) m_nTopIndex = next;
+    if (next > m_nTopIndex + m_nPageLines - 1) m_nTopIndex = next - m_nPageLines + 1;
+    return true;
+}
+
+void CUserList::SetFilter(const QString& text) {
+    if (text == m_filterText) return;
+    m_filterText = text;
+    const std::string wire = CWireText::ToWire(text);
+    m_filter = CUserFilter(wire, CWireText::ToQString(wire) == text);
+    Changed();
+    // The matches are shown from the first, or around the selected user.
+    m_nTopIndex = 1;
+    const int selected = Selected();
+    if (selected > m_nPageLines) m_nTopIndex = selected - m_nPageLines / 2;
+    KeepTopInRange();
+}
 
 void CUserList::SetLocation(int kind, int talkId, const char* roomName) {
     m_Items.SetLocation(kind, talkId, roomName ? std::string_view(roomName) : std::string_view(""));
@@ -87,11 +163,13 @@ void CUserList::Sort(int order) {
                                        : order == kSortById ? CUserSequence::SortKey::Id
                                                             : CUserSequence::SortKey::Location;
     m_Items.StableSort(key);
+    Changed();
 }
 
 int CUserList::ScrollDown() {
-    if (m_nPageLines >= m_nCount) return 0;
-    if (m_nTopIndex + m_nPageLines - 1 >= m_nCount) return 0;
+    const int count = Count();
+    if (m_nPageLines >= count) return 0;
+    if (m_nTopIndex + m_nPageLines - 1 >= count) return 0;
     ++m_nTopIndex;
     return 1;
 }
@@ -159,18 +237,17 @@ void CUserList::Draw(QPainter& painter) const {
     const int idX = NextTabStop(x);
     const int locationX = NextTabStop(idX);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-    int line = 0;
-    m_Items.ForRange(m_nTopIndex - 1, m_nPageLines, [&](int pos, const UserRecord&) {
-        const int index = pos + 1;
+    const int selected = Selected();
+    const int count = Count();
+    for (int line = 0; line < m_nPageLines && m_nTopIndex + line <= count; ++line) {
+        const int index = m_nTopIndex + line;
         const LineTexts t = DisplayTexts(index);
-        painter.setPen(QColor::fromRgb(index == m_nSelected ? kUserListSelectedRgb : kUserListLineRgb));
+        painter.setPen(QColor::fromRgb(index == selected ? kUserListSelectedRgb : kUserListLineRgb));
         const int y = m_rcList.top() + line * m_nLineHeight;
         painter.drawText(QRect(x, y, idX - x, m_nLineHeight), flags, t.nickname);
         painter.drawText(QRect(idX, y, locationX - idX, m_nLineHeight), flags, t.id);
         painter.drawText(QRect(locationX, y, m_rcList.right() + 1 - locationX, m_nLineHeight), flags, t.location);
-        ++line;
-        return true;
-    });
+    }
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.restore();
 }

@@ -47,6 +47,8 @@ int CompareFolded(const char* a, const char* b) {
 CUserSequence::CUserSequence() = default;
 CUserSequence::~CUserSequence() = default;
 
+unsigned char CUserSequence::FoldedByte(unsigned char c) { return FoldByte(c); }
+
 std::string CUserSequence::FoldedNickname(std::string_view nickname) {
     std::string folded(nickname);
     for (char& c : folded) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
@@ -186,6 +188,14 @@ int CUserSequence::FindByAddressAndNick(std::string_view address, std::string_vi
 
 bool CUserSequence::HasRoomName(std::string_view roomName) const {
     return m_roomNameCount.find(std::string(roomName)) != m_roomNameCount.end();
+}
+
+int CUserSequence::PositionOfRecord(const UserRecord* record, std::int32_t talkId) const {
+    const Entry* found = nullptr;
+    m_byId.ForEach(IdKey(talkId), [&](const Entry* e) {
+        if (&e->record == record) found = e;
+    });
+    return found ? PositionOf(found) : -1;
 }
 
 int CUserSequence::PositionOf(const Entry* entry) const {

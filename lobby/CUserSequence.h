@@ -59,6 +59,10 @@ public:
     // with that address and nickname (exact, case-sensitive); -1 if none.
     int FindById(std::int32_t talkId) const;
     int FindByAddressAndNick(std::string_view address, std::string_view nickname) const;
+    // Position of the entry whose record is *record (as At gave it) and whose
+    // Vore ID is talkId; -1 when that entry is gone. record is compared,
+    // never read.
+    int PositionOfRecord(const UserRecord* record, std::int32_t talkId) const;
     // Whether some entry's RoomName equals roomName exactly.
     bool HasRoomName(std::string_view roomName) const;
 
@@ -78,6 +82,8 @@ public:
     // The name-sort key of a nickname: its bytes with the upper-case letters
     // of Windows-1252 folded to lower case.
     static std::string FoldedNickname(std::string_view nickname);
+    // One Windows-1252 byte with its upper-case letter folded to lower case.
+    static unsigned char FoldedByte(unsigned char c);
     // The comparisons of the three sort keys: whether a sorts after b.
     static bool Greater(SortKey key, const UserRecord& a, const UserRecord& b);
 

@@ -162,6 +162,14 @@ constexpr QRect kOnlineListArea = LobbyRect(37 - 35, 50 - 35, 149 + 1, 193 + 3);
 // Where a context menu opened from the keyboard appears.
 constexpr QPoint kOnlineKeyboardMenuAt(5, 5);
 
+// The search field: opened by typing (or Ctrl+F) while the window has the
+// keyboard, over the scroll-down strip (the wheel and the keys still
+// scroll); Escape empties and closes it.
+constexpr QRect kOnlineSearchRect = LobbyRect(36, 195, 160, 209);
+inline constexpr char kOnlineSearchHint[] = "Find name, ID, country";
+// Lines the mouse wheel scrolls per notch.
+constexpr int kOnlineWheelLines = 3;
+
 // ---------------------------------------------------------------------------
 // Popup geometry.
 

@@ -205,6 +205,8 @@ void CIncomingDispatcher::HandleStartVoice(int, const MsgValues& values) {
 }
 
 void CIncomingDispatcher::HandleRegistered(int type, const MsgValues& values) {
+    // The secret first, so that the main window keeps it with the id.
+    if (IsWellFormedAccountSecret(values[1].text)) g_strAccountSecret = values[1].text;
     OnServerEvent(type, values);
     g_nMyUserId = values[0].number;
 }

@@ -1,5 +1,6 @@
 #include "CVoiceHostLink.h"
 
+#include "CConnection.h"
 #include "CNamedEndpoint.h"
 #include "CWaveSound.h"
 #include "Cp1252.h"
@@ -38,6 +39,15 @@ QStringList CVoiceHostLink::Arguments(const std::string& voiceArg, const std::st
     return {FromWire(voiceArg), FromWire(startArg)};
 }
 
+QStringList CVoiceHostLink::StartArguments(const std::string& voiceArg, const std::string& startArg) {
+    QStringList args = Arguments(voiceArg, startArg);
+    // The voice goes out from the client's own local address, as its
+    // connections do, so that clients sharing a machine keep their voices apart.
+    const QHostAddress local = CConnection::LocalAddress();
+    if (!local.isNull()) args << QStringLiteral("--bind") << local.toString();
+    return args;
+}
+
 bool CVoiceHostLink::PostToVoiceHost(int msg, qint64 lParam) const {
     for (int attempt = 0; attempt < kVoiceHostPostAttempts; ++attempt) {
         if (CNamedEndpoint::Post(m_strTitle, msg, kVoiceHostWParam, lParam)) return true;
@@ -47,6 +57,6 @@ bool CVoiceHostLink::PostToVoiceHost(int msg, qint64 lParam) const {
 
 void CVoiceHostLink::Start(const std::string& voiceArg, const std::string& startArg) {
     if (CNamedEndpoint::Exists(m_strTitle)) PostToVoiceHost(VoiceHostMsg::Close);
-    QProcess::startDetached(ProgramPath(), Arguments(voiceArg, startArg), QDir::currentPath());
+    QProcess::startDetached(ProgramPath(), StartArguments(voiceArg, startArg), QDir::currentPath());
     if (CNamedEndpoint::Exists(m_strTitle)) CWaveSound::PlayWave(QString::fromLatin1(kJoinSound));
 }

@@ -32,6 +32,9 @@ public:
     // arguments as they are, blanks included.
     QString CommandLine(const std::string& voiceArg, const std::string& startArg) const;
     static QStringList Arguments(const std::string& voiceArg, const std::string& startArg);
+    // What the program is started with: the two arguments, then
+    // "--bind ADDR" when the client has a local address of its own.
+    static QStringList StartArguments(const std::string& voiceArg, const std::string& startArg);
 
     // Posts msg with wParam 9999 and lParam; a failed post is tried again, at
     // most three attempts in all. Returns whether it arrived (for tests; the
@@ -39,7 +42,7 @@ public:
     bool PostToVoiceHost(int msg, qint64 lParam = 0) const;
 
     // Ends a running voice host (close command), starts the program hidden
-    // and detached in the current directory, and plays "joinSound" if the
+    // and detached in the current directory with StartArguments(), and plays "joinSound" if the
     // voice host answers at once.
     void Start(const std::string& voiceArg, const std::string& startArg);
 

@@ -34,6 +34,8 @@ constexpr MsgFieldSpec kSeatMap[] = {
 constexpr MsgFieldSpec kChatLine[] = {{"line", K::Text, kFreeTextWidth}};
 constexpr MsgFieldSpec kVoice[] = {{"voice", K::Text, kFreeTextWidth}};
 constexpr MsgFieldSpec kId[] = {{"id", K::Number}};
+// A new Vore ID, and the account's secret after it (see ProtocolState.h).
+constexpr MsgFieldSpec kIdSecret[] = {{"id", K::Number}, {"secret", K::Text, kAccountSecretWidth}};
 constexpr MsgFieldSpec kUser[] = {
     {"TalkId", K::Number},
     {"Name", K::Text, sizeof(UserRecord::Name)},
@@ -70,7 +72,7 @@ constexpr MsgSpec kServer[] = {
     {ServerMsg::RoomEntered, "RoomEntered", {}},
     {ServerMsg::StartVoice, "StartVoice", kVoice},
     {ServerMsg::Busy, "Busy", {}},
-    {ServerMsg::Registered, "Registered", kId},
+    {ServerMsg::Registered, "Registered", kIdSecret},
     {ServerMsg::UserInfo, "UserInfo", kUser},
     {ServerMsg::Invitation, "Invitation", kRequest},
     {ServerMsg::RoomAssigned, "RoomAssigned", kRoomServer},

@@ -53,5 +53,8 @@ constexpr std::size_t kPrivateTextWidth = 500;
 // A seat's nickname and address in the seat map (message 11).
 constexpr std::size_t kSeatNicknameWidth = 16;
 constexpr std::size_t kSeatAddressWidth = 26;
+// The account secret after the Vore ID of a registration (60): at most 64
+// characters, so one more is room to tell a longer (not a secret) from a cut.
+constexpr std::size_t kAccountSecretWidth = 66;
 // The voice argument of a room assignment (g_szRoomVoiceArg).
 constexpr std::size_t kRoomVoiceArgWidth = 24;

@@ -62,7 +62,7 @@ bool SendLogin(const std::string& host, const UserRecord& user) {
         delete connection;
         return false;
     }
-    ComposeLogin(user);
+    ComposeLogin(user, g_strAccountSecret);
     SendComposed(connection);
     return true;
 }
@@ -70,7 +70,7 @@ bool SendLogin(const std::string& host, const UserRecord& user) {
 bool SendRoomLogin() {
     CConnection* room = Connected(g_pRoomConnection);
     if (!room) return false;
-    ComposeRoomLogin(g_nMyUserId);
+    ComposeRoomLogin(g_nMyUserId, g_strAccountSecret);
     return SendComposed(room) == 1;
 }
 

@@ -59,9 +59,10 @@ bool ComposeReply(int type, std::int32_t ownId, std::string_view reply, std::int
 
 }  // namespace
 
-bool ComposeRoomLogin(std::int32_t ownId) {
+bool ComposeRoomLogin(std::int32_t ownId, std::string_view secret) {
     Start(ClientMsg::RoomLogin);
     Number(ownId);
+    if (!secret.empty()) Text(secret);
     return Fits();
 }
 
@@ -108,7 +109,7 @@ bool ComposeLeaveRoom() {
     return Fits();
 }
 
-bool ComposeLogin(const UserRecord& user) {
+bool ComposeLogin(const UserRecord& user, std::string_view secret) {
     Start(ClientMsg::Login);
     Number(user.TalkId);
     Text(RecordText(user.Name));
@@ -120,6 +121,10 @@ bool ComposeLogin(const UserRecord& user) {
     Text(RecordText(user.Country));
     Number(kLoginVersion);
     AppendMsgText(kLoginClientKind);  // the one field without a '^' after it
+    if (!secret.empty()) {
+        AppendMsgSeparator();
+        Text(secret);
+    }
     return Fits();
 }
 

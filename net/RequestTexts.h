@@ -27,7 +27,9 @@ constexpr int kLoginVersion = 20;
 constexpr std::string_view kLoginClientKind = "cpp";
 
 // Room connection.
-bool ComposeRoomLogin(std::int32_t ownId);                       // 1
+// secret: the account's secret (see ProtocolState.h), an extra last field
+// when not empty.
+bool ComposeRoomLogin(std::int32_t ownId, std::string_view secret = {});  // 1
 bool ComposeChooseAvatar(int avatar, const UserRecord& user);   // 4
 bool ComposeRequestTurn(int ownAvatar);                          // 7; false without a seat
 bool ComposeTalkStart(int ownAvatar);                            // 8
@@ -36,7 +38,9 @@ bool ComposeRoomChat(std::string_view line);                     // 13
 bool ComposeLeaveRoom();                                         // 36, no field
 
 // Lobby connection.
-bool ComposeLogin(const UserRecord& user);                       // 30
+// With a secret the login's fixed tail gets its '^' and the secret follows
+// as one more field; without one the text is the plain login.
+bool ComposeLogin(const UserRecord& user, std::string_view secret = {});  // 30
 bool ComposeInvite(std::int32_t ownId, std::string_view nickname, std::string_view text,
                    std::int32_t inviteeId, std::string_view roomName);             // 31
 bool ComposeAcceptInvite(std::int32_t ownId, std::string_view reply, std::int32_t inviterId);   // 32

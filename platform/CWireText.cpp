@@ -65,3 +65,29 @@ QString CWireText::CutToByteWidth(const QString& text, int maxBytes) {
     }
     return text.left(i);
 }
+
+QString CWireText::Unsendable(const QString& text) {
+    QString found;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        QString one(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            one.append(text.at(++i));
+        } else if (cp1252::FromUnicode(text.at(i).unicode()) >= 0) {
+            continue;
+        }
+        if (!found.contains(one)) found.append(one);
+    }
+    return found;
+}
+
+QString CWireText::UnsendableMessage(const QString& text) {
+    const QString chars = Unsendable(text);
+    if (chars.isEmpty()) return {};
+    // A long run of foreign letters is named by its first few.
+    const QString shown = chars.size() > 8 ? chars.left(8) + QStringLiteral("...") : chars;
+    const bool one = chars.size() == 1 || (chars.size() == 2 && chars.at(0).isHighSurrogate());
+    return (one ? QStringLiteral("The '%1' character cannot be sent.") : QStringLiteral("The characters '%1' cannot be sent."))
+               .arg(shown) +
+           QStringLiteral("\nPlease use Latin letters (Western European) only.");
+}

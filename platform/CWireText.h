@@ -25,6 +25,13 @@ public:
     static QString CutToByteWidth(const QString& text, int maxBytes);
     // ToWire(CutToByteWidth(text, maxBytes)).
     static std::string ToWire(const QString& text, int maxBytes);
+    // The characters of text that the code page lacks (each once, in the
+    // order they first appear; a character beyond the Basic Multilingual
+    // Plane stays whole); empty when all of text can be sent.
+    static QString Unsendable(const QString& text);
+    // A short message naming them, for a form or an input box; empty when
+    // all of text can be sent.
+    static QString UnsendableMessage(const QString& text);
 
 private:
     // maxBytes < 0: no limit.

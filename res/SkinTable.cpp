@@ -181,8 +181,8 @@ constexpr bool SortedUnique()
 }
 static_assert(SortedUnique(), "skin ids must be sorted and unique");
 
-constexpr std::array<std::string_view, 5> kSounds = {
-    "inviteSound", "joinSound", "declineSound", "popupSound", "redLightSound",
+constexpr std::array<std::string_view, 6> kSounds = {
+    "inviteSound", "joinSound", "declineSound", "popupSound", "redLightSound", "turnSound",
 };
 
 }  // namespace

@@ -75,6 +75,18 @@ bool CAccountStore::Open(const QString& dir, QString* error) {
             return false;
         }
     }
+    // Databases from before account secrets get the column; their accounts
+    // receive a secret at their next login.
+    bool hasSecret = false;
+    if (q.exec(QStringLiteral("PRAGMA table_info(accounts)"))) {
+        while (q.next())
+            if (q.value(1).toString() == QLatin1String("secret")) hasSecret = true;
+    }
+    if (!hasSecret && !q.exec(QStringLiteral("ALTER TABLE accounts ADD COLUMN secret TEXT"))) {
+        *error = QStringLiteral("cannot prepare the account database: %1").arg(q.lastError().text());
+        Close();
+        return false;
+    }
     if (q.exec(QStringLiteral("SELECT COUNT(*) FROM id_sequence")) && q.next() && q.value(0).toInt() == 0) {
         if (!q.exec(QStringLiteral("INSERT INTO id_sequence(next_id) VALUES(%1)").arg(kFirstIdBase + 1))) {
             *error = QStringLiteral("cannot prepare the account database: %1").arg(q.lastError().text());
@@ -92,24 +104,31 @@ void CAccountStore::Close() {
     QSqlDatabase::removeDatabase(m_strConnection);
 }
 
-int CAccountStore::CreateAccount(const CUserProfile& profile) {
+int CAccountStore::CreateAccount(const CUserProfile& profile, const std::string& secretHash) {
     if (!m_bOpen) return 0;
     QSqlDatabase db = QSqlDatabase::database(m_strConnection, false);
     if (!db.transaction()) return 0;
     QSqlQuery q(db);
+    // The sequence's next id if it is free, else the first free id above the
+    // run of taken ids that starts there (ids an older server let clients
+    // bring along): one query, whatever the length of that run.
+    q.prepare(QStringLiteral(
+        "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM accounts WHERE id = s.next_id) THEN s.next_id"
+        " ELSE (SELECT MIN(a.id) + 1 FROM accounts a WHERE a.id >= s.next_id"
+        "       AND NOT EXISTS (SELECT 1 FROM accounts b WHERE b.id = a.id + 1)) END"
+        " FROM id_sequence s"));
     qint64 id = 0;
-    if (q.exec(QStringLiteral("SELECT next_id FROM id_sequence")) && q.next()) id = q.value(0).toLongLong();
-    // Skip ids that clients brought along and that the sequence has reached.
-    while (id > 0 && id <= std::numeric_limits<int>::max() && Exists(static_cast<int>(id))) ++id;
+    if (q.exec() && q.next()) id = q.value(0).toLongLong();
     if (id <= 0 || id > std::numeric_limits<int>::max()) {
         db.rollback();
         ServerLog(QStringLiteral("accounts: no Vore ID left to give out"));
         return 0;
     }
     q.prepare(QStringLiteral(
-        "INSERT INTO accounts(id, name, nickname, email, age_group, gender, zip_code, country, created, last_login)"
-        " VALUES(:id, :name, :nickname, :email, :age, :gender, :zip, :country, :now, :now)"));
+        "INSERT INTO accounts(id, name, nickname, email, age_group, gender, zip_code, country, created, last_login,"
+        " secret) VALUES(:id, :name, :nickname, :email, :age, :gender, :zip, :country, :now, :now, :secret)"));
     q.bindValue(QStringLiteral(":id"), id);
+    q.bindValue(QStringLiteral(":secret"), QString::fromStdString(secretHash));
     BindProfile(q, profile);
     bool ok = q.exec();
     if (ok) {
@@ -126,16 +145,25 @@ int CAccountStore::CreateAccount(const CUserProfile& profile) {
     return static_cast<int>(id);
 }
 
-bool CAccountStore::RecordLogin(const CUserProfile& profile) {
+bool CAccountStore::Find(int id, std::string* secretHash) const {
+    if (!m_bOpen || id <= 0) return false;
+    QSqlQuery q(QSqlDatabase::database(m_strConnection, false));
+    q.prepare(QStringLiteral("SELECT secret FROM accounts WHERE id = :id"));
+    q.bindValue(QStringLiteral(":id"), id);
+    if (!q.exec() || !q.next()) return false;
+    *secretHash = q.value(0).isNull() ? std::string() : q.value(0).toString().toStdString();
+    return true;
+}
+
+bool CAccountStore::RecordLogin(const CUserProfile& profile, const std::string& newSecretHash) {
     if (!m_bOpen) return false;
     QSqlQuery q(QSqlDatabase::database(m_strConnection, false));
     q.prepare(QStringLiteral(
-        "INSERT INTO accounts(id, name, nickname, email, age_group, gender, zip_code, country, created, last_login)"
-        " VALUES(:id, :name, :nickname, :email, :age, :gender, :zip, :country, :now, :now)"
-        " ON CONFLICT(id) DO UPDATE SET name=excluded.name, nickname=excluded.nickname,"
-        " email=excluded.email, age_group=excluded.age_group, gender=excluded.gender,"
-        " zip_code=excluded.zip_code, country=excluded.country, last_login=excluded.last_login"));
+        "UPDATE accounts SET name=:name, nickname=:nickname, email=:email, age_group=:age, gender=:gender,"
+        " zip_code=:zip, country=:country, last_login=:now, secret=COALESCE(:secret, secret) WHERE id=:id"));
     q.bindValue(QStringLiteral(":id"), profile.m_nId);
+    q.bindValue(QStringLiteral(":secret"),
+                newSecretHash.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(QString::fromStdString(newSecretHash)));
     BindProfile(q, profile);
     if (!q.exec()) {
         ServerLog(QStringLiteral("accounts: login record failed: %1").arg(q.lastError().text()));

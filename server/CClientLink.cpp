@@ -47,6 +47,7 @@ CClientLink::CClientLink(int fd, long long maxOutboundBytes, QObject* parent)
     len = sizeof ss;
     if (::getsockname(m_fd, reinterpret_cast<sockaddr*>(&ss), &len) == 0) m_localAddress = ToAddress(ss, nullptr);
     m_activity.start();
+    m_age.start();
     m_nWatchId = CEpollLoop::Instance().Add(m_fd, EPOLLIN | EPOLLRDHUP, this);
     if (m_nWatchId == 0) {
         QMetaObject::invokeMethod(

@@ -52,6 +52,8 @@ public:
 
     // Milliseconds since the last whole message (or since the connect).
     qint64 IdleMs() const { return m_activity.elapsed(); }
+    // Milliseconds since the connect.
+    qint64 AgeMs() const { return m_age.elapsed(); }
 
     // Owner's tag: the Vore ID once logged in, 0 before.
     int m_nUserId = 0;
@@ -75,6 +77,7 @@ private:
     bool m_bWatchingWrite = false;
     CMsgDecoder m_decoder;
     QElapsedTimer m_activity;
+    QElapsedTimer m_age;
     QHostAddress m_peerAddress;
     QHostAddress m_localAddress;
     quint16 m_nPeerPort = 0;

@@ -125,9 +125,13 @@ void CEpollLoop::Dispatch() {
     // turn between batches (the set stays readable while events remain).
     int n = ::epoll_wait(m_nEpoll, events, kMaxEventsPerPass, 0);
     for (int i = 0; i < n; ++i) {
-        auto it = m_handlers.find(events[i].data.u64);
+        // epoll_event is packed: its data is read by value, never bound to a
+        // reference (which would be misaligned).
+        const std::uint64_t id = events[i].data.u64;
+        const std::uint32_t what = events[i].events;
+        auto it = m_handlers.find(id);
         if (it == m_handlers.end()) continue;  // removed earlier in this batch
-        it->second->OnEpollEvent(events[i].events);
+        it->second->OnEpollEvent(what);
     }
 }
 

@@ -20,7 +20,8 @@ CLinkServer::CLinkServer(const QString& name, const LinkLimits& limits, QObject*
       m_pSweep(new QTimer(this)) {
     // Checking every link a few times per idle period finds a silent one
     // soon after its limit without a timer per connection.
-    m_pSweep->setInterval(std::clamp(limits.idleTimeoutMs / 4, 10, server::kMaxSweepIntervalMs));
+    int shortest = limits.loginTimeoutMs > 0 ? std::min(limits.idleTimeoutMs, limits.loginTimeoutMs) : limits.idleTimeoutMs;
+    m_pSweep->setInterval(std::clamp(shortest / 4, 10, server::kMaxSweepIntervalMs));
     connect(m_pSweep, &QTimer::timeout, this, &CLinkServer::Sweep);
     m_pSweep->start();
 }
@@ -54,10 +55,20 @@ void CLinkServer::OnNewConnection(int fd) {
         return;
     }
     auto* link = new CClientLink(fd, m_limits.maxOutboundBytes, this);
+    std::string address = link->PeerDotted();
+    int& fromAddress = m_perAddress[address];
+    if (m_limits.maxPerAddress > 0 && fromAddress >= m_limits.maxPerAddress) {
+        ServerLog(QStringLiteral("%1: refused %2, %3 links open from there").arg(m_strName, link->PeerText()).arg(fromAddress));
+        delete link;
+        return;
+    }
+    ++fromAddress;
     m_links.insert(link);
     connect(link, &CClientLink::TextReceived, this, &CLinkServer::OnText);
-    connect(link, &CClientLink::Closed, this, [this](CClientLink* closed, const QString& reason) {
+    connect(link, &CClientLink::Closed, this, [this, address](CClientLink* closed, const QString& reason) {
         if (m_links.erase(closed) == 0) return;
+        auto count = m_perAddress.find(address);
+        if (count != m_perAddress.end() && --count->second <= 0) m_perAddress.erase(count);
         ServerLog(QStringLiteral("%1: %2 gone (%3)").arg(m_strName, closed->PeerText(), reason));
         OnLinkClosed(closed, reason);
         closed->deleteLater();
@@ -67,8 +78,13 @@ void CLinkServer::OnNewConnection(int fd) {
 }
 
 void CLinkServer::Sweep() {
-    std::vector<CClientLink*> idle;
-    for (CClientLink* link : m_links)
-        if (link->IsOpen() && link->IdleMs() > m_limits.idleTimeoutMs) idle.push_back(link);
-    for (CClientLink* link : idle) link->Close(QStringLiteral("idle"));
+    std::vector<std::pair<CClientLink*, QString>> expired;
+    for (CClientLink* link : m_links) {
+        if (!link->IsOpen()) continue;
+        if (link->IdleMs() > m_limits.idleTimeoutMs)
+            expired.emplace_back(link, QStringLiteral("idle"));
+        else if (link->m_nUserId == 0 && m_limits.loginTimeoutMs > 0 && link->AgeMs() > m_limits.loginTimeoutMs)
+            expired.emplace_back(link, QStringLiteral("no login in time"));
+    }
+    for (auto& [link, why] : expired) link->Close(why);
 }

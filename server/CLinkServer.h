@@ -1,6 +1,9 @@
-// A TCP listener whose connections are CClientLinks: it accepts up to a cap,
-// drops links that stay silent past the idle limit, and hands every text and
-// every closed link to the subclass.
+// A TCP listener whose connections are CClientLinks: it accepts up to a cap
+// in all and a cap per source address, drops links that stay silent past the
+// idle limit (a message that is still incomplete counts as silence) and
+// links that have not logged in by the login limit, and hands every text and
+// every closed link to the subclass. A subclass marks a link as logged in by
+// giving it its Vore ID (m_nUserId).
 #pragma once
 
 #include <QHostAddress>
@@ -8,6 +11,7 @@
 #include <QString>
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 class CClientLink;
@@ -17,6 +21,8 @@ class QTimer;
 struct LinkLimits {
     int maxClients = 0;
     int idleTimeoutMs = 0;
+    int loginTimeoutMs = 0;
+    int maxPerAddress = 0;
     long long maxOutboundBytes = 0;
 };
 
@@ -27,6 +33,9 @@ public:
     ~CLinkServer() override;
 
     bool Listen(const QHostAddress& address, int port, QString* error);
+    // Takes over a connected socket as if the listener had accepted it, for
+    // drivers inside the process (the request fuzzer).
+    void Adopt(int fd) { OnNewConnection(fd); }
     int LinkCount() const { return static_cast<int>(m_links.size()); }
     const QString& Name() const { return m_strName; }
 
@@ -45,4 +54,5 @@ private:
     CLinkListener* m_pListener;
     QTimer* m_pSweep;
     std::unordered_set<CClientLink*> m_links;
+    std::unordered_map<std::string, int> m_perAddress;  // open links by peer address
 };

@@ -1,5 +1,6 @@
 #include "CLobbyServer.h"
 
+#include "CAccountSecret.h"
 #include "CAccountStore.h"
 #include "CClientLink.h"
 #include "CMsgText.h"
@@ -46,6 +47,7 @@ CLobbyServer::CLobbyServer(const LobbySettings& settings, CAccountStore* store,
     }
     m_pPendingSweep->setInterval(10000);
     connect(m_pPendingSweep, &QTimer::timeout, this, &CLobbyServer::ExpirePending);
+    connect(m_pPendingSweep, &QTimer::timeout, this, &CLobbyServer::ForgetIdleRates);
     m_pPendingSweep->start();
 }
 
@@ -71,14 +73,20 @@ void CLobbyServer::OnText(CClientLink* link, const std::string& text) {
     Session* s = FindSession(link->m_nUserId);
     if (!s || s->link != link) return;
     switch (type) {
-        case ClientMsg::Invite: Invite(*s, text); break;
+        case ClientMsg::Invite:
+            if (WithinRate(*s, s->invitations, "invitations")) Invite(*s, text);
+            break;
         case ClientMsg::AcceptInvite: AcceptInvite(*s, text); break;
-        case ClientMsg::RequestJoin: RequestJoin(*s, text); break;
+        case ClientMsg::RequestJoin:
+            if (WithinRate(*s, s->joinRequests, "join requests")) RequestJoin(*s, text);
+            break;
         case ClientMsg::AcceptJoin: AcceptJoin(*s, text); break;
         case ClientMsg::DeclineInvite: Decline(*s, text, false); break;
         case ClientMsg::DeclineJoin: Decline(*s, text, true); break;
         case ClientMsg::Busy: Busy(*s, text); break;
-        case ClientMsg::PrivateMessage: PrivateMessage(*s, text); break;
+        case ClientMsg::PrivateMessage:
+            if (WithinRate(*s, s->privateMessages, "private messages")) PrivateMessage(*s, text);
+            break;
         case ClientMsg::Quit:
             EndSession(link->m_nUserId, QStringLiteral("quit"));
             link->Close(QStringLiteral("quit"), true);
@@ -93,23 +101,77 @@ void CLobbyServer::OnLinkClosed(CClientLink* link, const QString& reason) {
     if (s && s->link == link) EndSession(link->m_nUserId, reason);
 }
 
+bool CLobbyServer::WithinRate(Session& s, CRateLimit& limit, const char* what) {
+    switch (limit.Take()) {
+        case CRateLimit::Verdict::Pass: return true;
+        case CRateLimit::Verdict::Drop: return false;
+        case CRateLimit::Verdict::Close: break;
+    }
+    ServerLog(QStringLiteral("lobby: %1 goes on flooding %2").arg(s.profile.m_nId).arg(QLatin1String(what)));
+    s.link->Close(QStringLiteral("flooding"));
+    return false;
+}
+
+void CLobbyServer::ForgetIdleRates() {
+    for (auto it = m_registrationsFrom.begin(); it != m_registrationsFrom.end();)
+        it = it->second.IsIdle() ? m_registrationsFrom.erase(it) : std::next(it);
+}
+
+void CLobbyServer::RefuseLogin(CClientLink* link, const std::string& why, const QString& reason) {
+    ServerLog(QStringLiteral("lobby: %1 refused: %2").arg(link->PeerText(), reason));
+    link->SendText(CMsgText(ServerMsg::Notice).Text(why, server::kNoticeWidth));
+    link->Close(reason, true);
+}
+
 void CLobbyServer::Login(CClientLink* link, const std::string& text) {
+    if (!link->IsOpen()) return;
     CUserProfile profile;
     profile.FromLogin(text);
-    profile.m_strAddress = CMsgText::Clean(link->PeerDotted(), server::kAddressWidth);
+    std::string address = link->PeerDotted();
+    profile.m_strAddress = CMsgText::Clean(address, server::kAddressWidth);
     int id = MsgToInt(GetMsgField(text, 2));
     bool fresh = id <= 0;
+    // The secret travels after the login's fixed tail ("20^cpp^").
+    const std::string claimed = GetMsgField(text, 12);
+    std::string secret;      // a secret to hand out with this login (60)
+    std::string secretHash;  // the account's, once the login is accepted
     if (fresh) {
-        id = m_pStore->CreateAccount(profile);
+        auto limit = m_registrationsFrom.try_emplace(address, m_settings.registrations).first;
+        if (limit->second.Take() != CRateLimit::Verdict::Pass) {
+            RefuseLogin(link, "Too many new registrations from your address.\nPlease try again later.",
+                        QStringLiteral("too many registrations"));
+            return;
+        }
+        secret = CAccountSecret::Generate();
+        secretHash = CAccountSecret::Hash(secret);
+        id = m_pStore->CreateAccount(profile, secretHash);
         if (id <= 0) {
             link->Close(QStringLiteral("no account could be created"));
             return;
         }
-    } else {
         profile.m_nId = id;
-        m_pStore->RecordLogin(profile);
+    } else {
+        if (!m_pStore->Find(id, &secretHash)) {
+            RefuseLogin(link, "This Vore ID is not known here.\nPlease register again.",
+                        QStringLiteral("unknown Vore ID %1").arg(id));
+            return;
+        }
+        if (secretHash.empty()) {
+            // An account from before secrets: it gets its own now.
+            secret = CAccountSecret::Generate();
+            secretHash = CAccountSecret::Hash(secret);
+        } else if (!CAccountSecret::Matches(secretHash, claimed)) {
+            RefuseLogin(link, "This Vore ID belongs to another user.\nThe login was refused.",
+                        QStringLiteral("wrong secret for %1").arg(id));
+            return;
+        }
+        profile.m_nId = id;
+        if (!m_pStore->RecordLogin(profile, secret.empty() ? std::string() : secretHash) && !secret.empty()) {
+            // Not stored, so not handed out: the next login tries again.
+            secret.clear();
+            secretHash.clear();
+        }
     }
-    profile.m_nId = id;
 
     // The same user again (a client that restarted before its old link was
     // found dead): the new login takes over.
@@ -122,6 +184,11 @@ void CLobbyServer::Login(CClientLink* link, const std::string& text) {
     Session& s = m_sessions[id];
     s.link = link;
     s.profile = std::move(profile);
+    s.address = address;
+    s.secretHash = secretHash;
+    s.invitations = CRateLimit(m_settings.invitations);
+    s.joinRequests = CRateLimit(m_settings.joinRequests);
+    s.privateMessages = CRateLimit(m_settings.privateMessages);
     s.info = s.profile.UserInfoText();
     link->m_nUserId = id;
     ServerLog(QStringLiteral("lobby: %1 logged in as %2%3 \"%4\"")
@@ -133,7 +200,9 @@ void CLobbyServer::Login(CClientLink* link, const std::string& text) {
     // The newcomer's list: everyone connected, the newcomer included.
     std::vector<std::string> texts;
     texts.reserve(m_sessions.size() + 1);
-    if (fresh) texts.push_back(CMsgText(ServerMsg::Registered).Number(id));
+    // The Vore ID with the account's secret after it: a client that knows
+    // nothing of secrets reads the id alone.
+    if (!secret.empty()) texts.push_back(CMsgText(ServerMsg::Registered).Number(id).Text(secret));
     for (const auto& [otherId, other] : m_sessions) texts.push_back(other.info);
     link->SendTexts(texts);
     Broadcast({s.info}, id);
@@ -199,7 +268,7 @@ CRoom* CLobbyServer::AllocateRoom(const std::string& name, CRoomServer** server)
 }
 
 bool CLobbyServer::Assign(Session& user, CRoom* room, CRoomServer* server) {
-    if (!server->Reserve(room, user.profile.m_nId, user.profile.m_strNickname, user.profile.m_strAddress))
+    if (!server->Reserve(room, user.profile.m_nId, user.profile.m_strNickname, user.address, user.secretHash))
         return false;
     SetLocation(user, room->Id(), room->Name());
     return true;

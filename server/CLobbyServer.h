@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CLinkServer.h"
+#include "CRateLimit.h"
 #include "CUserProfile.h"
 
 #include <QElapsedTimer>
@@ -23,6 +24,10 @@ struct LobbySettings {
     QHostAddress bindAddress;
     bool bindAny = true;
     int maxRooms = 0;
+    RateLimit invitations;
+    RateLimit joinRequests;
+    RateLimit privateMessages;
+    RateLimit registrations;  // per source address
 };
 
 class CLobbyServer : public CLinkServer {
@@ -47,6 +52,11 @@ private:
         CClientLink* link = nullptr;
         CUserProfile profile;
         std::string info;  // the user's record (61), kept ready for each newcomer's list
+        std::string address;     // the whole peer address; the profile's is cut to the record's width
+        std::string secretHash;  // what the room login's secret must match
+        CRateLimit invitations;
+        CRateLimit joinRequests;
+        CRateLimit privateMessages;
     };
 
     // An invitation (into a new room, or into the inviter's room) or a
@@ -60,6 +70,13 @@ private:
     using PendingKey = std::pair<int, int>;  // (from, to)
 
     void Login(CClientLink* link, const std::string& text);
+    // A login that cannot be accepted: the client is told why and the link
+    // closes; nothing is stored.
+    void RefuseLogin(CClientLink* link, const std::string& why, const QString& reason);
+    // Whether a request of this kind from this user may pass its rate; a
+    // sender far over it loses its link (false then too).
+    bool WithinRate(Session& s, CRateLimit& limit, const char* what);
+    void ForgetIdleRates();
     void Invite(Session& from, const std::string& text);
     void AcceptInvite(Session& to, const std::string& text);
     void Decline(Session& answerer, const std::string& text, bool join);
@@ -98,4 +115,5 @@ private:
     std::unordered_map<int, CRoomServer*> m_roomHost;  // room id -> its server
     int m_nNextRoomId = 1;
     QTimer* m_pPendingSweep;
+    std::unordered_map<std::string, CRateLimit> m_registrationsFrom;  // by source address
 };

@@ -40,11 +40,14 @@ bool CParloServer::Start(QString* error) {
     limits.maxClients = m_options.m_nMaxClients;
     limits.idleTimeoutMs = m_options.m_nIdleTimeoutMs;
     limits.maxOutboundBytes = m_options.m_nMaxOutboundBytes;
+    limits.loginTimeoutMs = m_options.m_nLoginTimeoutMs;
+    limits.maxPerAddress = m_options.m_nMaxPerAddress;
 
     for (int i = 0; i < m_options.m_nRoomServers; ++i) {
         auto* rs = new CRoomServer(i, m_options.RoomPortField(i), m_options.RoomPort(i), limits, m_options.m_nTurnMs,
-                                   m_options.m_nReservationMs, this);
+                                   m_options.m_nReservationMs, m_options.m_chatLines, this);
         m_roomServers.push_back(rs);
+        rs->SetVoiceDropPercent(m_options.m_nVoiceDropPercent);
         if (!rs->Start(m_options.m_bindAddress, error)) return false;
     }
 
@@ -53,6 +56,10 @@ bool CParloServer::Start(QString* error) {
     settings.bindAddress = m_options.m_bindAddress;
     settings.bindAny = m_options.m_bBindAny;
     settings.maxRooms = m_options.m_nMaxRooms;
+    settings.invitations = m_options.m_invitations;
+    settings.joinRequests = m_options.m_joinRequests;
+    settings.privateMessages = m_options.m_privateMessages;
+    settings.registrations = m_options.m_registrations;
     m_pLobby = new CLobbyServer(settings, m_pStore.get(), m_roomServers, this);
     if (!m_pLobby->Listen(m_options.m_bindAddress, m_options.LobbyPort(), error)) return false;
 

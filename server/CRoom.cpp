@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <random>
 
 CRoom::CRoom(int id, const std::string& name, int turnMs, QObject* parent)
     : QObject(parent), m_nId(id), m_strName(name), m_pTurnTimer(new QTimer(this)) {
@@ -202,10 +203,12 @@ void CRoom::RemoveMember(int userId) {
     }
 }
 
-bool CRoom::RouteVoice(int seat, int userId, const std::string& address, quint16 port,
+bool CRoom::RouteVoice(int seat, int userId, const std::string& key, const std::string& address, quint16 port,
                        std::vector<VoiceEndpoint>* targets) {
     Member* m = Find(userId);
-    if (!m || m->avatar == 0 || SeatOfAvatar(m->avatar) != seat || m->address != address) return false;
+    if (!m || m->avatar == 0 || SeatOfAvatar(m->avatar) != seat || m->address != address || m->voiceKey.empty() ||
+        key != m->voiceKey)
+        return false;
     m->voice = {address, port};
     targets->clear();
     if (m_queue.empty() || m_queue.front() != seat) return true;
@@ -241,10 +244,17 @@ std::string CRoom::TalkQueueText() const {
     return t;
 }
 
-std::string CRoom::VoiceText(const Member& member) const {
+std::string CRoom::VoiceText(Member& member) const {
     std::string arg = std::to_string(m_nId) + '.' + std::to_string(SeatOfAvatar(member.avatar)) + '.' +
-                      std::to_string(member.userId);
-    return CMsgText(ServerMsg::StartVoice).Text(arg, server::kVoiceArgWidth);
+                      std::to_string(member.userId) + '.';
+    // A fresh key for each seat taken, as long as the field leaves room for.
+    static constexpr char kKeyChars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::random_device random;  // the system's unpredictable source
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kKeyChars - 2);
+    std::size_t length = arg.size() < server::kVoiceArgWidth ? std::min<std::size_t>(12, server::kVoiceArgWidth - arg.size()) : 0;
+    member.voiceKey.clear();
+    for (std::size_t i = 0; i < length; ++i) member.voiceKey += kKeyChars[pick(random)];
+    return CMsgText(ServerMsg::StartVoice).Text(arg + member.voiceKey, server::kVoiceArgWidth);
 }
 
 void CRoom::Broadcast(const std::vector<std::string>& texts, const Member* skip) {

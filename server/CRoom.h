@@ -10,11 +10,14 @@
 //
 // Voice: the room announces its voice channel as "HOST:PORT" (messages 63 and
 // 68, field 4): the room server's address and port, where a UDP relay
-// listens (CVoiceRelay). Message 15 gives each member "ROOM.SEAT.VOREID"
-// (for example "7.2.1002"), which tells the voice host which room it joins,
-// which seat it speaks for and whose voice it carries. Each datagram to the
-// relay starts with that text and a line feed; the relay passes it on, whole,
-// to the other seated members, and only while that seat has the floor.
+// listens (CVoiceRelay). Message 15 gives each member "ROOM.SEAT.VOREID.KEY"
+// (for example "7.2.1002.k3Xa9QzT"), which tells the voice host which room
+// it joins, which seat it speaks for, whose voice it carries, and a random
+// key that only this member's voice host and the room know (as many letters
+// and digits as the field's width leaves, at most twelve). Each datagram to
+// the relay starts with that text and a line feed; the relay passes it on to
+// the other seated members without the key, and only while that seat has
+// the floor.
 #pragma once
 
 #include <QElapsedTimer>
@@ -67,12 +70,12 @@ public:
         std::string address;  // dotted
         quint16 port = 0;
     };
-    // A voice datagram from address:port claiming seat and user. Records the
-    // sender's endpoint when the claim holds (the user sits there and is
-    // logged in from that address); fills *targets with the other seated
-    // members' endpoints when the seat has the floor. False when the claim
-    // does not hold.
-    bool RouteVoice(int seat, int userId, const std::string& address, quint16 port,
+    // A voice datagram from address:port claiming seat and user with key.
+    // Records the sender's endpoint when the claim holds (the user sits
+    // there, is logged in from that address and the key is the one message
+    // 15 gave them); fills *targets with the other seated members' endpoints
+    // when the seat has the floor. False when the claim does not hold.
+    bool RouteVoice(int seat, int userId, const std::string& key, const std::string& address, quint16 port,
                     std::vector<VoiceEndpoint>* targets);
 
 signals:
@@ -88,6 +91,7 @@ private:
         int avatar = 0;  // 0 until seated
         QElapsedTimer assigned;
         VoiceEndpoint voice;  // where the member's voice host listens, once known
+        std::string voiceKey;  // proves a voice datagram comes from this member's voice host
     };
 
     Member* Find(int userId);
@@ -109,7 +113,7 @@ private:
     std::string TakenAvatarsText() const;
     std::string SeatMapText() const;
     std::string TalkQueueText() const;
-    std::string VoiceText(const Member& member) const;
+    std::string VoiceText(Member& member) const;
 
     // Sends texts to every connected member except skip.
     void Broadcast(const std::vector<std::string>& texts, const Member* skip = nullptr);

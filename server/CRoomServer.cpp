@@ -1,5 +1,6 @@
 #include "CRoomServer.h"
 
+#include "CAccountSecret.h"
 #include "CClientLink.h"
 #include "CRoom.h"
 #include "CVoiceRelay.h"
@@ -12,13 +13,14 @@
 #include <algorithm>
 
 CRoomServer::CRoomServer(int index, int portField, int port, const LinkLimits& limits, int turnMs,
-                         int reservationMs, QObject* parent)
+                         int reservationMs, RateLimit chatLines, QObject* parent)
     : CLinkServer(QStringLiteral("room server %1").arg(index), limits, parent),
       m_nIndex(index),
       m_nPortField(portField),
       m_nPort(port),
       m_nTurnMs(turnMs),
       m_nReservationMs(reservationMs),
+      m_chatLimit(chatLines),
       m_pExpiry(new QTimer(this)),
       m_pVoice(new CVoiceRelay([this](int roomId) { return FindRoom(roomId); }, this)) {
     m_pExpiry->setInterval(std::clamp(reservationMs / 4, 10, 1000));
@@ -30,12 +32,18 @@ bool CRoomServer::Start(const QHostAddress& address, QString* error) {
     return Listen(address, m_nPort, error) && m_pVoice->Listen(address, m_nPort, error);
 }
 
+void CRoomServer::SetVoiceDropPercent(int percent) { m_pVoice->SetDropPercent(percent); }
+
 CRoom* CRoomServer::CreateRoom(int roomId, const std::string& name) {
     auto* room = new CRoom(roomId, name, m_nTurnMs, this);
     m_rooms[roomId] = room;
     connect(room, &CRoom::MemberLeft, this, [this](int id, int userId) {
         auto it = m_userRoom.find(userId);
-        if (it != m_userRoom.end() && it->second->Id() == id) m_userRoom.erase(it);
+        if (it != m_userRoom.end() && it->second->Id() == id) {
+            m_userRoom.erase(it);
+            m_secretHash.erase(userId);
+            m_chatLines.erase(userId);
+        }
         emit MemberLeft(id, userId);
     });
     connect(room, &CRoom::RoomEmpty, this, [this](int id) {
@@ -56,9 +64,11 @@ CRoom* CRoomServer::FindRoom(int roomId) const {
     return it == m_rooms.end() ? nullptr : it->second;
 }
 
-bool CRoomServer::Reserve(CRoom* room, int userId, const std::string& nickname, const std::string& address) {
+bool CRoomServer::Reserve(CRoom* room, int userId, const std::string& nickname, const std::string& address,
+                          const std::string& secretHash) {
     if (m_userRoom.count(userId) || !room->Reserve(userId, nickname, address)) return false;
     m_userRoom[userId] = room;
+    m_secretHash[userId] = secretHash;
     return true;
 }
 
@@ -74,17 +84,34 @@ void CRoomServer::Evict(int userId) {
 void CRoomServer::OnText(CClientLink* link, const std::string& text) {
     ServerTrace("room", link->m_nUserId, text);
     if (link->m_nUserId == 0) {
-        if (GetMsgType(text) == ClientMsg::RoomLogin) RoomLogin(link, MsgToInt(GetMsgField(text, 2)));
+        if (GetMsgType(text) == ClientMsg::RoomLogin) RoomLogin(link, text);
         return;  // nothing else counts before the room login
     }
     auto it = m_userRoom.find(link->m_nUserId);
     if (it == m_userRoom.end()) return;
+    if (GetMsgType(text) == ClientMsg::RoomChat) {
+        auto limit = m_chatLines.try_emplace(link->m_nUserId, m_chatLimit).first;
+        switch (limit->second.Take()) {
+            case CRateLimit::Verdict::Pass: break;
+            case CRateLimit::Verdict::Drop: return;
+            case CRateLimit::Verdict::Close:
+                ServerLog(QStringLiteral("%1: %2 goes on flooding the room chat").arg(Name()).arg(link->m_nUserId));
+                link->Close(QStringLiteral("flooding"));
+                return;
+        }
+    }
     it->second->HandleText(link->m_nUserId, text);
 }
 
-void CRoomServer::RoomLogin(CClientLink* link, int userId) {
+void CRoomServer::RoomLogin(CClientLink* link, const std::string& text) {
+    // The Vore ID, and after it the account's secret: the address alone does
+    // not tell apart two users behind one router.
+    int userId = MsgToInt(GetMsgField(text, 2));
     auto it = m_userRoom.find(userId);
-    if (userId <= 0 || it == m_userRoom.end() || !it->second->Attach(userId, link)) {
+    auto secret = m_secretHash.find(userId);
+    bool proven = secret == m_secretHash.end() || secret->second.empty() ||
+                  CAccountSecret::Matches(secret->second, GetMsgField(text, 3));
+    if (userId <= 0 || it == m_userRoom.end() || !proven || !it->second->Attach(userId, link)) {
         ServerLog(QStringLiteral("%1: %2 refused room login as %3").arg(Name(), link->PeerText()).arg(userId));
         link->Close(QStringLiteral("not assigned to a room here"));
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CLinkServer.h"
+#include "CRateLimit.h"
 
 #include <QHostAddress>
 
@@ -19,7 +20,7 @@ class CRoomServer : public CLinkServer {
     Q_OBJECT
 public:
     CRoomServer(int index, int portField, int port, const LinkLimits& limits, int turnMs, int reservationMs,
-                QObject* parent = nullptr);
+                RateLimit chatLines = {}, QObject* parent = nullptr);
 
     int Index() const { return m_nIndex; }
     int PortField() const { return m_nPortField; }
@@ -29,11 +30,17 @@ public:
     // The TCP listener and the voice relay on the same port number.
     bool Start(const QHostAddress& address, QString* error);
 
+    // For tests: the voice relay loses this share (0-100) of what it passes on.
+    void SetVoiceDropPercent(int percent);
+
     CRoom* CreateRoom(int roomId, const std::string& name);
     CRoom* FindRoom(int roomId) const;
 
-    // Keeps a seat in room for the user; false when the room is full.
-    bool Reserve(CRoom* room, int userId, const std::string& nickname, const std::string& address);
+    // Keeps a seat in room for the user; false when the room is full. The
+    // room login must come from address (whole, not cut to a field's width)
+    // and carry the secret whose hash is secretHash (none needed when empty).
+    bool Reserve(CRoom* room, int userId, const std::string& nickname, const std::string& address,
+                 const std::string& secretHash);
     // Takes the user out of whatever room here holds them.
     void Evict(int userId);
 
@@ -46,7 +53,7 @@ protected:
     void OnLinkClosed(CClientLink* link, const QString& reason) override;
 
 private:
-    void RoomLogin(CClientLink* link, int userId);
+    void RoomLogin(CClientLink* link, const std::string& text);
     void ExpireReservations();
 
     int m_nIndex;
@@ -56,6 +63,9 @@ private:
     int m_nReservationMs;
     std::map<int, CRoom*> m_rooms;
     std::unordered_map<int, CRoom*> m_userRoom;
+    std::unordered_map<int, std::string> m_secretHash;  // by user, for the room login
+    std::unordered_map<int, CRateLimit> m_chatLines;    // by user
+    RateLimit m_chatLimit;
     QTimer* m_pExpiry;
     CVoiceRelay* m_pVoice;
 };

@@ -18,7 +18,9 @@ bool ToInt(const QString& text, int minimum, int maximum, int* value) {
 }  // namespace
 
 QString CServerOptions::UsageText() {
-    return QStringLiteral(
+    auto rate = [](const int (&r)[2]) { return RateLimit{r[0], r[1]}.Text(); };
+    using namespace server;
+    return QString::fromStdString(
         "Usage: parlo-server [options]\n"
         "  --bind ADDR             listen on ADDR only (default: every address)\n"
         "  --data DIR              account database folder (default: $XDG_DATA_HOME/parlo-server)\n"
@@ -26,10 +28,23 @@ QString CServerOptions::UsageText() {
         "  --room-servers N        number of room servers, 1 to 60 (default 1)\n"
         "  --max-rooms N           rooms open at once (default 500)\n"
         "  --max-clients N         connections per listener (default 10000)\n"
-        "  --idle-timeout-ms MS    drop a client silent this long (default 60000)\n"
+        "  --max-per-address N     connections per source address and listener (default " +
+        std::to_string(kDefaultMaxPerAddress) + ")\n"
+        "  --idle-timeout-ms MS    drop a client silent this long; a partial message is silence (default 60000)\n"
+        "  --login-timeout-ms MS   drop a connection not logged in this long after connecting (default " +
+        std::to_string(kDefaultLoginTimeoutMs) + ")\n"
         "  --turn-ms MS            longest turn of a speaker (default 9000)\n"
         "  --reservation-ms MS     how long an assigned seat waits (default 60000)\n"
         "  --max-outbound-bytes N  drop a client that lets this much wait unread (default 1 MiB)\n"
+        "  --voice-drop-percent P  lose P % of relayed voice datagrams (for tests; default 0)\n"
+        "Rates, as N/S (N per S seconds) or 0 for none; over the rate a sender's messages\n"
+        "are dropped, and a sender who goes on loses its connection:\n"
+        "  --rate-invitations N/S      invitations per user (default " + rate(kDefaultInvitations) + ")\n"
+        "  --rate-join-requests N/S    join requests per user (default " + rate(kDefaultJoinRequests) + ")\n"
+        "  --rate-private N/S          private messages per user (default " + rate(kDefaultPrivateMessages) + ")\n"
+        "  --rate-chat N/S             room chat lines per user (default " + rate(kDefaultChatLines) + ")\n"
+        "  --rate-registrations N/S    new accounts per source address (default " + rate(kDefaultRegistrations) +
+        ")\n") + QStringLiteral(
         "  --no-web                do not serve the banner and help pages\n"
         "  --verbose               one line per connection event on stderr\n"
         "  --trace                 --verbose, and every request received (keep-alives aside)\n"
@@ -65,6 +80,13 @@ bool CServerOptions::Parse(const QStringList& arguments, QString* error) {
     m_nReservationMs = server::kDefaultReservationMs;
     m_nMaxOutboundBytes = server::kDefaultMaxOutboundBytes;
     m_strDataDir = DefaultDataDir();
+    m_nLoginTimeoutMs = server::kDefaultLoginTimeoutMs;
+    m_nMaxPerAddress = server::kDefaultMaxPerAddress;
+    m_invitations = {server::kDefaultInvitations[0], server::kDefaultInvitations[1]};
+    m_joinRequests = {server::kDefaultJoinRequests[0], server::kDefaultJoinRequests[1]};
+    m_privateMessages = {server::kDefaultPrivateMessages[0], server::kDefaultPrivateMessages[1]};
+    m_chatLines = {server::kDefaultChatLines[0], server::kDefaultChatLines[1]};
+    m_registrations = {server::kDefaultRegistrations[0], server::kDefaultRegistrations[1]};
 
     bool sawTo = false;
     for (int i = 1; i < arguments.size(); ++i) {
@@ -83,6 +105,15 @@ bool CServerOptions::Parse(const QStringList& arguments, QString* error) {
             if (!ToInt(text, minimum, maximum, out)) {
                 *error = QStringLiteral("%1: %2 is not a number from %3 to %4")
                              .arg(arg, text).arg(minimum).arg(maximum);
+                return false;
+            }
+            return true;
+        };
+        auto rate = [&](RateLimit* out) {
+            QString text;
+            if (!value(&text)) return false;
+            if (!RateLimit::Parse(text.toStdString(), out)) {
+                *error = QStringLiteral("%1: %2 is not N/S (N per S seconds) or 0").arg(arg, text);
                 return false;
             }
             return true;
@@ -111,8 +142,24 @@ bool CServerOptions::Parse(const QStringList& arguments, QString* error) {
             if (!number(1, 1000000, &m_nMaxClients)) return false;
         } else if (arg == QLatin1String("--idle-timeout-ms")) {
             if (!number(50, 86400000, &m_nIdleTimeoutMs)) return false;
+        } else if (arg == QLatin1String("--login-timeout-ms")) {
+            if (!number(50, 86400000, &m_nLoginTimeoutMs)) return false;
+        } else if (arg == QLatin1String("--max-per-address")) {
+            if (!number(1, 1000000, &m_nMaxPerAddress)) return false;
+        } else if (arg == QLatin1String("--rate-invitations")) {
+            if (!rate(&m_invitations)) return false;
+        } else if (arg == QLatin1String("--rate-join-requests")) {
+            if (!rate(&m_joinRequests)) return false;
+        } else if (arg == QLatin1String("--rate-private")) {
+            if (!rate(&m_privateMessages)) return false;
+        } else if (arg == QLatin1String("--rate-chat")) {
+            if (!rate(&m_chatLines)) return false;
+        } else if (arg == QLatin1String("--rate-registrations")) {
+            if (!rate(&m_registrations)) return false;
         } else if (arg == QLatin1String("--turn-ms")) {
             if (!number(50, 3600000, &m_nTurnMs)) return false;
+        } else if (arg == QLatin1String("--voice-drop-percent")) {
+            if (!number(0, 100, &m_nVoiceDropPercent)) return false;
         } else if (arg == QLatin1String("--reservation-ms")) {
             if (!number(50, 3600000, &m_nReservationMs)) return false;
         } else if (arg == QLatin1String("--max-outbound-bytes")) {

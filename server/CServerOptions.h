@@ -2,6 +2,8 @@
 // admin options, which command the operator sends to a running server.
 #pragma once
 
+#include "CRateLimit.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,15 @@ public:
     int m_nIdleTimeoutMs = 0;
     int m_nTurnMs = 0;
     int m_nReservationMs = 0;
+    int m_nVoiceDropPercent = 0;  // test option: relayed voice datagrams lost on purpose
     long long m_nMaxOutboundBytes = 0;
+    int m_nLoginTimeoutMs = 0;
+    int m_nMaxPerAddress = 0;
+    RateLimit m_invitations;
+    RateLimit m_joinRequests;
+    RateLimit m_privateMessages;
+    RateLimit m_chatLines;
+    RateLimit m_registrations;
     bool m_bWeb = true;
     bool m_bVerbose = false;
     bool m_bTrace = false;

@@ -2,38 +2,31 @@
 
 #include "CClientLink.h"
 #include "CRoom.h"
-#include "MsgCodec.h"
+#include "VoicePacket.h"
 
 #include <QNetworkDatagram>
+#include <QTimer>
+#include <QVariant>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// "ROOM.SEAT.VOREID": three positive decimal numbers.
-bool ParseHeader(const QByteArray& header, int* room, int* seat, int* user) {
-    QList<QByteArray> parts = header.split('.');
-    if (parts.size() != 3) return false;
-    int values[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        values[i] = parts[i].toInt(&ok);
-        if (!ok || values[i] <= 0) return false;
-    }
-    *room = values[0];
-    *seat = values[1];
-    *user = values[2];
-    return true;
-}
-
-constexpr int kMaxHeader = 40;
+// Datagrams handled before the relay lets the rest of the server run.
+constexpr int kBatch = 256;
+// Budgets kept at most; idle ones go first when there are too many.
+constexpr std::size_t kMaxBudgets = 4096;
+constexpr qint64 kIdleBudgetMs = 10000;
+constexpr int kReceiveBufferBytes = 1 << 20;
 
 }  // namespace
 
 CVoiceRelay::CVoiceRelay(RoomFinder finder, QObject* parent)
     : QObject(parent), m_finder(std::move(finder)), m_pSocket(new QUdpSocket(this)) {
     connect(m_pSocket, &QUdpSocket::readyRead, this, &CVoiceRelay::OnReadyRead);
+    m_clock.start();
 }
 
 bool CVoiceRelay::Listen(const QHostAddress& address, int port, QString* error) {
@@ -44,24 +37,50 @@ bool CVoiceRelay::Listen(const QHostAddress& address, int port, QString* error) 
                      .arg(m_pSocket->errorString());
         return false;
     }
+    m_pSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
+    return true;
+}
+
+bool CVoiceRelay::Admit(const std::string& address) {
+    const qint64 now = m_clock.elapsed();
+    if (m_budgets.size() >= kMaxBudgets && !m_budgets.count(address)) {
+        std::erase_if(m_budgets, [now](const auto& entry) { return now - entry.second.lastMs > kIdleBudgetMs; });
+        if (m_budgets.size() >= kMaxBudgets) return false;  // too many senders at once: newcomers wait
+    }
+    Budget& b = m_budgets.try_emplace(address, Budget{kBurst, now}).first->second;
+    b.tokens = std::min(kBurst, b.tokens + static_cast<double>(now - b.lastMs) * kRatePerSecond / 1000.0);
+    b.lastMs = now;
+    if (b.tokens < 1) return false;
+    b.tokens -= 1;
     return true;
 }
 
 void CVoiceRelay::OnReadyRead() {
+    m_bContinuePending = false;
     std::vector<CRoom::VoiceEndpoint> targets;
-    while (m_pSocket->hasPendingDatagrams()) {
+    for (int handled = 0; m_pSocket->hasPendingDatagrams(); ++handled) {
+        if (handled == kBatch) {
+            if (!m_bContinuePending) QTimer::singleShot(0, this, &CVoiceRelay::OnReadyRead);
+            m_bContinuePending = true;
+            return;
+        }
         QNetworkDatagram datagram = m_pSocket->receiveDatagram(kMaxDatagram + 1);
-        QByteArray data = datagram.data();
-        if (data.size() > kMaxDatagram) continue;
-        int end = data.indexOf('\n');
-        int room = 0, seat = 0, user = 0;
-        if (end <= 0 || end > kMaxHeader || !ParseHeader(data.left(end), &room, &seat, &user)) continue;
-        CRoom* target = m_finder(room);
-        if (!target) continue;
         std::string from = CClientLink::Dotted(datagram.senderAddress());
-        if (!target->RouteVoice(seat, user, from, static_cast<quint16>(datagram.senderPort()), &targets)) continue;
-        if (data.size() == end + 1) continue;  // the header alone: only an introduction
+        if (!Admit(from)) continue;
+        const QByteArray data = datagram.data();
+        if (data.size() > kMaxDatagram) continue;
+        std::optional<voice::Datagram> d = voice::ParseDatagram(std::string_view(data.constData(), data.size()));
+        if (!d || d->speaker.key.empty()) continue;
+        CRoom* target = m_finder(d->speaker.room);
+        if (!target) continue;
+        if (!target->RouteVoice(d->speaker.seat, d->speaker.user, d->speaker.key, from,
+                                static_cast<quint16>(datagram.senderPort()), &targets))
+            continue;
+        if (!d->hasBody || targets.empty()) continue;  // a greeting, or nobody to hear it
+        if (m_nDropPercent > 0 && static_cast<int>(m_dropDice() % 100) < m_nDropPercent) continue;
+        const std::string out = voice::ComposeRelayed(d->speaker, d->body);
+        const QByteArray bytes(out.data(), static_cast<qsizetype>(out.size()));
         for (const CRoom::VoiceEndpoint& t : targets)
-            m_pSocket->writeDatagram(data, QHostAddress(QString::fromStdString(t.address)), t.port);
+            m_pSocket->writeDatagram(bytes, QHostAddress(QString::fromStdString(t.address)), t.port);
     }
 }

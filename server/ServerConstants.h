@@ -39,6 +39,7 @@ constexpr int kAvatars = 8;
 // its own turn after 8 s; the server's turn ends a little later so that the
 // client's stop normally arrives first.
 constexpr int kDefaultIdleTimeoutMs = 60000;
+constexpr int kDefaultLoginTimeoutMs = 15000;  // a client logs in right after it connects
 constexpr int kDefaultTurnMs = 9000;
 constexpr int kDefaultReservationMs = 60000;  // an assigned user must reach the room
 constexpr int kPendingRequestMs = 120000;     // unanswered invitations and join requests
@@ -52,5 +53,16 @@ constexpr long long kReadBufferBytes = 64 * 1024;
 constexpr long long kDefaultMaxOutboundBytes = 1024 * 1024;
 constexpr int kDefaultMaxClients = 10000;
 constexpr int kDefaultMaxRooms = 500;
+// Connections per source address and listener: room for a household or an
+// office behind one address, not for one machine holding thousands open.
+constexpr int kDefaultMaxPerAddress = 16;
+
+// Rates per sender (count per seconds): well above what a person types or
+// clicks, far below what would drown a receiver.
+constexpr int kDefaultInvitations[2] = {5, 60};
+constexpr int kDefaultJoinRequests[2] = {5, 60};
+constexpr int kDefaultPrivateMessages[2] = {20, 10};
+constexpr int kDefaultChatLines[2] = {20, 10};
+constexpr int kDefaultRegistrations[2] = {3, 60};  // per source address
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include "CAvatarsSelect.h"
 #include "CInputPrivateDataDlg.h"
+#include "CMessengerBridge.h"
 #include "COnLineDlg.h"
 #include "CPopupDlg.h"
 #include "CQuilloClientDlg.h"
@@ -30,9 +31,9 @@ CLobbyBridge::~CLobbyBridge() {
 
 void CLobbyBridge::CreateOnlineUsers() {
     if (m_pOnline) return;
-    // No file-transfer listener yet: the window says the option is not
+    // Without a file-transfer listener the window says the option is not
     // available.
-    m_pOnline = new COnLineDlg(this, nullptr, &m_window);
+    m_pOnline = new COnLineDlg(this, m_window.FileTransferStarter(), &m_window);
     m_pOnline->hide();
     m_window.Docking().Attach(CDockingManager::OnlineUsers, m_pOnline);
 }
@@ -53,9 +54,8 @@ void CLobbyBridge::ForwardUserListUpdate(const UserListUpdate& update) {
     case UserListUpdateKind::InRoom: m_pOnline->SetUserLocation(1, update.userId, update.roomName.c_str()); break;
     case UserListUpdateKind::InLobby: m_pOnline->SetUserLocation(2, update.userId, nullptr); break;
     case UserListUpdateKind::Left:
+        // The main window then shows the partner offline in the messenger.
         m_pOnline->RemoveUser(update.userId);
-        //  -> the private messenger shows the partner offline
-        //     (MarkPartnerOffline) once it is built in.
         break;
     }
 }
@@ -125,10 +125,8 @@ void CLobbyBridge::SetCurrentRoomName(const std::string& roomName) {
     m_window.SetMyRoomName(CWireText::ToQString(roomName));
 }
 
-void CLobbyBridge::OpenPrivateMessenger(std::int32_t, const std::string&) {
-    //  -> the private messenger (chat/) is not built in yet: once it is, the
-    //     user becomes its partner and it shows with the focus in its edit
-    //     field.
+void CLobbyBridge::OpenPrivateMessenger(std::int32_t talkId, const std::string& nickname) {
+    m_window.MessengerBridge().OpenPrivateMessenger(talkId, CWireText::ToQString(nickname));
 }
 
 void CLobbyBridge::ShowUserProfile(const UserRecord& user, const char* location) {

@@ -1,19 +1,25 @@
 #include "CQuilloClientDlg.h"
 
+#include "CAccountSecretFile.h"
 #include "CBannerWindow.h"
 #include "CSkinFont.h"
 #include "CConnection.h"
+#include "CFileTransfer.h"
 #include "CHLinkCtrl.h"
 #include "CInputPrivateDataDlg.h"
 #include "CLobbyBridge.h"
 #include "CMessageDlg.h"
+#include "CMessengerBridge.h"
+#include "CPrivTextChatWnd.h"
 #include "CMessageDlgYesNo.h"
 #include "CMySplashWnd.h"
 #include "CParloBitmapButton.h"
 #include "CQuilloTrayIcon.h"
 #include "CQuilloVersionDlg.h"
 #include "CSkin.h"
+#include "CSoundDlg.h"
 #include "CTalkButton.h"
+#include "CTransferAsker.h"
 #include "CThankYouDlg.h"
 #include "CUserDataFile.h"
 #include "CVoiceHostLink.h"
@@ -23,9 +29,12 @@
 #include "NetIds.h"
 #include "OutgoingRequests.h"
 #include "PlatformIds.h"
+#include "ProtocolState.h"
 #include "RoomIds.h"
 #include "SeatMap.h"
 #include "ShellIds.h"
+#include "TransferIds.h"
+#include "SoundIds.h"
 
 #include <cstdio>
 
@@ -42,6 +51,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+
+static_assert(kSoundPanelClosedMessage == WM_CLIENT_SOUND_CLOSED, "the sound panel closes with 602");
 
 namespace {
 
@@ -72,6 +83,7 @@ CQuilloClientDlg::CQuilloClientDlg(const CQuilloClientApp::Options& options, QWi
     // Questions bring a minimised main window up while they ask.
     CMessageDlgYesNo::SetMainWindow(this);
     m_pLobby = std::make_unique<CLobbyBridge>(*this);
+    m_pMessengerBridge = std::make_unique<CMessengerBridge>(*this);
 }
 
 CQuilloClientDlg::~CQuilloClientDlg() {
@@ -107,11 +119,14 @@ bool CQuilloClientDlg::OnInitDialog() {
     // 1. The working directory, where the voice host starts.
     m_strWorkingDir = QDir::currentPath();
 
-    // 2. The private messenger is created here, hidden.
-    //    -> hosted by the private messenger window (chat/): not built in yet.
-    // 3. Dropped files are accepted only with a file-transfer listener.
-    //    -> hosted by the file transfer (transfer/): no listener yet.
-    setAcceptDrops(false);
+    // 2. The file-transfer listener on port 1905 (on the --bind address when
+    //    given); without it the client runs without file transfer, and the
+    //    messenger's Send File says the option is not available. Dropped
+    //    files are accepted only with it.
+    CreateFileTransferListener();
+    setAcceptDrops(m_pTransfer != nullptr);
+    // 3. The private messenger is created here, hidden.
+    m_pMessenger = m_pMessengerBridge->Create(FileTransferStarter());
 
     // 4. Icons, timers, title, font.
     setWindowIcon(QIcon(CSkin::Pixmap(IDI_APPLICATION_ICON)));
@@ -166,6 +181,7 @@ bool CQuilloClientDlg::OnInitDialog() {
     //     view's), and the tray.
     m_room.Attach(this);
     m_pMainTray = new CQuilloTrayIcon(IDI_MAIN_TRAY, IDR_TRAY_MENU, 0, this);
+    m_pMainTray->SetExportedMenu(m_pMainTray->Menu());
     m_pMessageTray = new CQuilloTrayIcon(IDI_MESSAGE_TRAY_1, IDR_TRAY_MENU, 0, this);
 
     // 12. Log in. A link the server closes ends the client at once.
@@ -268,7 +284,10 @@ void CQuilloClientDlg::EndDialog(int result) {
 
 int CQuilloClientDlg::LoadUserData() {
     CUserDataFile file([this](const std::string& text) { ShowMessage(QString::fromStdString(text)); });
-    return file.LoadUserData(m_record);
+    const int loaded = file.LoadUserData(m_record);
+    // The secret belongs to the Vore ID: without an id there is nothing to prove.
+    g_strAccountSecret = m_record.TalkId > 0 ? CAccountSecretFile::Load() : std::string();
+    return loaded;
 }
 
 int CQuilloClientDlg::SaveUserData() {
@@ -345,9 +364,18 @@ void CQuilloClientDlg::OnRedirectTimer() {
 void CQuilloClientDlg::ShowNotice(const std::string& text) { ShowMessage(Wire(text)); }
 
 void CQuilloClientDlg::RegistrationConfirmed(std::int32_t talkId) {
+    // An account the server knew already, receiving its first secret: not a
+    // new registration, so no thank-you and no move of the window.
+    const bool knownAccount = talkId > 0 && talkId == m_record.TalkId && !m_bAwaitingVoreId;
+    // The secret before the id: a crash between the two leaves an
+    // unregistered user (who registers again), never an id without its secret.
+    if (!g_strAccountSecret.empty() && !CAccountSecretFile::Save(g_strAccountSecret))
+        qWarning("CQuilloClientDlg::RegistrationConfirmed: the account secret could not be saved in %s",
+                 qPrintable(CAccountSecretFile::Path()));
     m_record.TalkId = talkId;
     m_bAwaitingVoreId = false;
     SaveUserData();
+    if (knownAccount) return;
     if (m_pWaiting) {
         delete m_pWaiting;
         m_pWaiting = nullptr;
@@ -579,10 +607,16 @@ void CQuilloClientDlg::ToggleSoundDialog() {
         DestroyDocked(CDockingManager::Sound);
         return;
     }
-    //  -> hosted by the sound panel (sound/CSoundDlg): create it here, attach
-    //     it with m_docking.Attach(CDockingManager::Sound, dialog), play
-    //     "popupSound" and show it docked. Until then it cannot be created.
-    ShowMessage(QStringLiteral("Sound control is not supported on this computer system."));
+    CSoundDlg* dialog = nullptr;
+    try {
+        dialog = new CSoundDlg(CSoundDlg::SystemMixer(), this);
+    } catch (const std::exception&) {
+        ShowMessage(QStringLiteral("Sound control is not supported on this computer system."));
+        return;
+    }
+    CWaveSound::PlayWave(QString::fromLatin1(kSoundOpenSound));
+    m_docking.Attach(CDockingManager::Sound, dialog);
+    m_docking.Show(CDockingManager::Sound, pos());
 }
 
 void CQuilloClientDlg::DestroyDocked(CDockingManager::Child child) {
@@ -728,16 +762,27 @@ void CQuilloClientDlg::PlaceRoomChat(QWidget* dialog) {
 
 void CQuilloClientDlg::RoomChatClosed() { m_docking.Detach(CDockingManager::TextChat); }
 
-bool CQuilloClientDlg::HasFileTransferListener() const {
-    //  -> hosted by the file transfer (transfer/): whether the listener on
-    //     port 1905 was created.
-    return false;
+void CQuilloClientDlg::CreateFileTransferListener() {
+    m_pTransferAsker = std::make_unique<CTransferAsker>(this);
+    m_pTransfer = std::make_unique<CFileTransfer>(m_pTransferAsker.get());
+    m_pTransfer->SetLocalAddress(m_options.m_bindAddress);
+    QString error;
+    if (m_pTransfer->Listen(m_options.m_bindAddress, transfer::kPort, &error)) return;
+    m_pTransfer.reset();
+    ShowMessage(error);
 }
 
-QString CQuilloClientDlg::StartFileTransfer(const QString&, const QString&) {
-    //  -> hosted by the file transfer (transfer/): send path to address on
-    //     port 1905 with the record's Name as the sender; "" once started.
-    return QString::fromLatin1(kMsgFileTransferError);
+IFileTransferStarter* CQuilloClientDlg::FileTransferStarter() const { return m_pTransfer.get(); }
+
+bool CQuilloClientDlg::HasFileTransferListener() const { return m_pTransfer != nullptr; }
+
+QString CQuilloClientDlg::StartFileTransfer(const QString& address, const QString& path) {
+    QString error;
+    if (m_pTransfer && m_pTransfer->StartSend(address.toStdString(), path,
+                                              std::string(m_record.Name, ::strnlen(m_record.Name, sizeof m_record.Name)),
+                                              transfer::kPort, &error))
+        return QString();
+    return error.isEmpty() ? QString::fromLatin1(kMsgFileTransferError) : error;
 }
 
 // ---------------------------------------------------------------------------
@@ -814,6 +859,8 @@ void CQuilloClientDlg::ForwardUserListUpdate(const UserListUpdate& update) {
     m_nRedirectsInARow = 0;
     // The online-users window; it reports our own room (SetMyRoomName).
     m_pLobby->ForwardUserListUpdate(update);
+    // A user who left shows as offline in the messenger's partner list.
+    if (update.kind == UserListUpdateKind::Left) m_pMessengerBridge->MarkPartnerOffline(update.userId);
 }
 
 void CQuilloClientDlg::SetMyRoomName(const QString& name) {
@@ -821,13 +868,14 @@ void CQuilloClientDlg::SetMyRoomName(const QString& name) {
     update();
 }
 
-void CQuilloClientDlg::PrivateMessageReceived(const std::string&, const std::string&, std::int32_t) {
-    //  -> hosted by the private messenger: without it a message has nowhere
-    //     to be shown, so nothing is counted as unread. With it: set
-    //     m_bMarkingUnread, remember the sender, clear m_bOpenedFromTray and
-    //     play "inviteSound" on the first unread one, count it, AddLine
-    //     "From " + nickname + ": " + text.
+void CQuilloClientDlg::PrivateMessageReceived(const std::string& nickname, const std::string& text,
+                                              std::int32_t senderId) {
+    m_pMessengerBridge->PrivateMessageReceived(Wire(nickname), Wire(text), senderId);
 }
+
+int CQuilloClientDlg::UnreadPrivate() const { return m_pMessengerBridge->UnreadCount(); }
+
+CPrivTextChatWnd* CQuilloClientDlg::Messenger() const { return m_pMessengerBridge->Messenger(); }
 
 // ---------------------------------------------------------------------------
 // Tray
@@ -869,30 +917,15 @@ void CQuilloClientDlg::RestoreFromTray(bool fromMenu) {
 }
 
 void CQuilloClientDlg::OnTrayNotify(int iconId, int mouseEvent) {
-    if (iconId == IDI_MESSAGE_TRAY_1 && mouseEvent == WM_LBUTTONDBLCLK && m_pMessenger) {
-        //  -> hosted by the private messenger: open it on the last sender
-        //     (AddPartner, m_bNoUnread, history filter), one unread less.
-    }
+    if (iconId == IDI_MESSAGE_TRAY_1 && mouseEvent == WM_LBUTTONDBLCLK && m_pMessenger)
+        m_pMessengerBridge->OpenFromTray(m_pMessageTray);
     if (iconId == IDI_MAIN_TRAY && mouseEvent == WM_LBUTTONDBLCLK) RestoreFromTray();
     if (m_pMainTray) m_pMainTray->HandleTrayEvent(iconId, mouseEvent);
 }
 
 void CQuilloClientDlg::BlinkMessageTray() {
     // Unread messages are the messenger's; without it nothing blinks.
-    if (!m_pMessenger || !m_pMessageTray) return;
-    const bool onScreen = m_pMessenger->isVisible() && !m_pMessenger->isMinimized();
-    const bool blink = m_nUnreadPrivate > 0 && (!onScreen || !m_bOpenedFromTray);
-    if (!blink) {
-        m_pMessageTray->ShowIcon(0);
-        return;
-    }
-    if (m_nBlinkPhase == 1) {
-        m_pMessageTray->ShowIcon(IDI_MESSAGE_TRAY_1);
-        m_nBlinkPhase = 2;
-    } else {
-        m_pMessageTray->ShowIcon(IDI_MESSAGE_TRAY_2);
-        m_nBlinkPhase = 1;
-    }
+    m_pMessengerBridge->BlinkTick(m_pMessageTray);
 }
 
 // ---------------------------------------------------------------------------
@@ -903,8 +936,9 @@ void CQuilloClientDlg::ExitClient() {
     while (g_pCurrentMessageBox) g_pCurrentMessageBox->Answer();
     CMessageDlgYesNo question(QStringLiteral("Are you sure you want to exit?"), this);
     if (question.Show() != 1 || m_bEnded) return;
-    //  -> the private messenger ends its three child dialogs and goes.
-    delete m_pMessenger;
+    // The messenger goes once the handlers below us have returned: one of
+    // its own boxes may be waiting under the exit question.
+    if (m_pMessenger) m_pMessenger->deleteLater();
     SendQuit(m_record.TalkId, this);
     EndDialog(1);
 }

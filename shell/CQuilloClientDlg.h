@@ -57,8 +57,13 @@
 #include <memory>
 
 class CBannerWindow;
+class CFileTransfer;
 class CConnection;
 class CLobbyBridge;
+class CMessengerBridge;
+class CPrivTextChatWnd;
+class CTransferAsker;
+class IFileTransferStarter;
 class CParloBitmapButton;
 class CQuilloTrayIcon;
 class CTalkButton;
@@ -181,6 +186,8 @@ public:
     // ---- State, for the secondary windows and for tests -----------------
 
     const CQuilloClientApp::Options& Options() const { return m_options; }
+    // The file-transfer listener, or null when it could not be created.
+    IFileTransferStarter* FileTransferStarter() const;
     UserRecord& Record() { return m_record; }
     const UserRecord& Record() const { return m_record; }
     int StartupStage() const override { return m_nStartupStage; }
@@ -208,7 +215,7 @@ public:
     bool IsHiddenInTray() const { return m_bHiddenInTray; }
     bool IsAwaitingVoreId() const { return m_bAwaitingVoreId; }
     QRect SavedWindowRect() const { return m_savedRect; }
-    int UnreadPrivate() const { return m_nUnreadPrivate; }
+    int UnreadPrivate() const;
 
     CTimerSet& Timers() { return m_timers; }
     CKeepAlive& KeepAlive() { return m_keepAlive; }
@@ -220,6 +227,9 @@ public:
     CRoomView& Room() { return m_room; }
     // The online-users window, the invitation controller, the avatar choice.
     CLobbyBridge& Lobby() { return *m_pLobby; }
+    // The private messenger and the unread private messages.
+    CMessengerBridge& MessengerBridge() { return *m_pMessengerBridge; }
+    CPrivTextChatWnd* Messenger() const;
     const CRoomView& Room() const { return m_room; }
     // The status line's font: the bold font, narrow enough for the
     // status texts to fit the line.
@@ -254,6 +264,7 @@ public slots:
     void reject() override {}
 
 private:
+    void CreateFileTransferListener();
     void InitState();
     void MakeStatusFont();
     void PlaceNormally();
@@ -303,14 +314,9 @@ private:
     QString m_strStatus;
     bool m_bStatusBlack = true;
 
-    // Private messages (shared with the messenger and the tray).
-    int m_nUnreadPrivate = 0;
-    bool m_bOpenedFromTray = false;
-    bool m_bMarkingUnread = false;
-    bool m_bRevealUnread = false;
-    int m_nBlinkPhase = 1;
-    QString m_strLastSenderNick;
-    std::int32_t m_nLastSenderId = 0;
+    // Private messages: the unread ones, the last sender, the messenger and
+    // the message tray icon's behaviour.
+    std::unique_ptr<CMessengerBridge> m_pMessengerBridge;
 
     // The run.
     bool m_bEnded = false;
@@ -343,6 +349,11 @@ private:
     QPointer<QWidget> m_pMessenger;   // the private messenger
 
     QFont m_boldFont;
+
+    // The file transfers' user (the boxes, the save dialog, the progress
+    // dialogs) and the listener on port 1905; null without a listener.
+    std::unique_ptr<CTransferAsker> m_pTransferAsker;
+    std::unique_ptr<CFileTransfer> m_pTransfer;
 
     // The lobby's windows and the invitation controller.
     std::unique_ptr<CLobbyBridge> m_pLobby;

@@ -67,6 +67,8 @@ QRect CRoomPainter::LabelArea(int seat) const {
 
 QRect CRoomPainter::LightArea() { return kLightRect; }
 
+QRect CRoomPainter::QueueLineArea() { return kQueueLineRect; }
+
 QString CRoomPainter::BadgeText(int position) { return QStringLiteral("   %1 ").arg(position - 1); }
 
 QString CRoomPainter::LabelText(const QString& nickname) { return QLatin1Char(' ') + nickname; }
@@ -82,6 +84,24 @@ void CRoomPainter::Paint(QPainter& painter, const RoomPicture& picture) const {
         for (int seat = 1; seat <= kSeatCount; ++seat) PaintLabel(painter, seat, picture.seats->Seat(seat));
     }
     painter.drawPixmap(kLightPos, CSkin::Pixmap(LightBitmap(picture.light)));
+    PaintQueueLine(painter, picture);
+}
+
+void CRoomPainter::PaintQueueLine(QPainter& painter, const RoomPicture& picture) const {
+    if (picture.queueLine.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(m_font);
+    const QFontMetrics metrics(m_font);
+    const int width = std::min(kQueueLineRect.width(), metrics.horizontalAdvance(picture.queueLine) + 2 * 8);
+    const QRectF chip(kQueueLineRect.x() + 0.5, kQueueLineRect.y() + 0.5, width - 1, kQueueLineRect.height() - 1);
+    const QColor paper = QColor::fromRgb(picture.ourTurn ? kSpeakerLabelRgb : kWaitingLabelRgb);
+    painter.setPen(QPen(paper.darker(150), 1));
+    painter.setBrush(paper);
+    painter.drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
+    painter.setPen(Qt::black);
+    painter.drawText(chip, Qt::AlignCenter | Qt::TextSingleLine, picture.queueLine);
+    painter.restore();
 }
 
 void CRoomPainter::PaintSeat(QPainter& painter, const RoomPicture& picture, int seat) const {

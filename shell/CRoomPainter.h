@@ -17,6 +17,8 @@ struct RoomPicture {
     LightState light = LightState::Idle;
     int speakerSeat = 0;     // 0: nobody's animation runs
     int animationStep = 0;   // 0..2: the speaker's frame
+    QString queueLine;       // where we are in the talk queue; empty: not drawn
+    bool ourTurn = false;    // the queue line is about our own turn
 };
 
 class CRoomPainter {
@@ -34,6 +36,7 @@ public:
     // The label area of a seat, badge included.
     QRect LabelArea(int seat) const;
     static QRect LightArea();
+    static QRect QueueLineArea();
 
     // The queue badge of a waiting position (2..4): "   1 " to "   3 ".
     static QString BadgeText(int position);
@@ -45,6 +48,7 @@ public:
 private:
     void PaintSeat(QPainter& painter, const RoomPicture& picture, int seat) const;
     void PaintLabel(QPainter& painter, int seat, const RoomSeat& s) const;
+    void PaintQueueLine(QPainter& painter, const RoomPicture& picture) const;
 
     QFont m_font;
 };

@@ -89,6 +89,10 @@ void CRoomView::Attach(QWidget* mainWindow) {
     m_pTalkButton = talk;
 
     mainWindow->installEventFilter(this);
+    // Another program taking the keyboard also takes the space bar's release.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) OnFocusLost();
+    });
 }
 
 // ---------------------------------------------------------------- server events
@@ -185,6 +189,7 @@ void CRoomView::OnLeaveRoom() {
     m_timers.Kill(RoomTimer::Speaking);
     m_timers.Kill(RoomTimer::VoiceFallback);
     m_timers.Kill(RoomTimer::Turn);
+    m_timers.Kill(RoomTimer::TurnCountdown);
     if (m_buttons[0]) m_buttons[0]->setEnabled(false);
     if (m_pTalkButton) m_pTalkButton->setEnabled(false);
     DestroyChat();
@@ -286,6 +291,10 @@ void CRoomView::OnScreenWidthChanged() {
     RepaintLightAndLabels();
 }
 
+void CRoomView::OnFocusLost() {
+    if (m_pHost && m_pHost->IsInRoom()) Apply(m_talk.FocusLost());
+}
+
 void CRoomView::FocusTalkButton() {
     if (m_pTalkButton && m_pTalkButton->isEnabled()) m_pTalkButton->setFocus(Qt::OtherFocusReason);
 }
@@ -302,6 +311,8 @@ void CRoomView::Paint(QPainter& painter) const {
     picture.light = m_talk.Light();
     picture.speakerSeat = IsAnimating() ? SeatOfAvatar(m_nSpeakingAvatar) : 0;
     picture.animationStep = m_nAnimationStep;
+    picture.queueLine = QueueLine();
+    picture.ourTurn = m_talk.Position() == 1;
     m_painter.Paint(painter, picture);
 }
 
@@ -351,6 +362,14 @@ int CRoomView::SeatAt(QPoint point) const {
     return 0;
 }
 
+QString CRoomView::QueueLine() const {
+    if (!m_pHost || !m_pHost->IsInRoom()) return {};
+    const qint64 left = m_talk.TurnCountingDown() && m_turnClock.isValid()
+                            ? RoomTimer::kTurnMs - m_turnClock.elapsed()
+                            : RoomTimer::kTurnMs;
+    return QString::fromStdString(m_talk.QueueLine(static_cast<int>(std::max<qint64>(left, 0))));
+}
+
 QString CRoomView::ToolTipAt(QPoint point) const {
     if (!m_pHost || !m_pHost->IsInRoom()) return {};
     for (int seat = 1; seat <= kSeatCount; ++seat) {
@@ -366,7 +385,11 @@ QString CRoomView::ToolTipAt(QPoint point) const {
 void CRoomView::Apply(const TalkEffects& fx) {
     using Request = TalkEffects::Request;
     if (fx.turnTimer == TalkEffects::Timer::Kill) m_timers.Kill(RoomTimer::Turn);
-    if (fx.turnTimer == TalkEffects::Timer::Start) m_timers.Set(RoomTimer::Turn, RoomTimer::kTurnMs);
+    if (fx.turnTimer == TalkEffects::Timer::Start) {
+        m_timers.Set(RoomTimer::Turn, RoomTimer::kTurnMs);
+        m_turnClock.start();
+        m_timers.Set(RoomTimer::TurnCountdown, RoomTimer::kTurnCountdownMs);
+    }
     if (fx.speaker == TalkEffects::Speaker::On) m_nSpeakingAvatar = m_nMyAvatar;
     switch (fx.request) {
     case Request::RequestTurn: SendRequestTurn(m_nMyAvatar); break;
@@ -377,8 +400,15 @@ void CRoomView::Apply(const TalkEffects& fx) {
     if (fx.speaker == TalkEffects::Speaker::On) SetSpeaker(m_nMyAvatar, true);
     if (fx.speaker == TalkEffects::Speaker::Off) SetSpeaker(m_nMyAvatar, false);
     if (fx.redLightSound) CWaveSound::PlayWave(Text(kRedLightSound));
+    if (fx.turnSound) CWaveSound::PlayWave(Text(kTurnSound));
     if (fx.status && m_pHost) m_pHost->SetStatusText(Text(fx.status));
     if (fx.repaintLight) Repaint(CRoomPainter::LightArea());
+    UpdateTurnCountdown();
+}
+
+void CRoomView::UpdateTurnCountdown() {
+    if (!m_talk.TurnCountingDown()) m_timers.Kill(RoomTimer::TurnCountdown);
+    Repaint(CRoomPainter::QueueLineArea());
 }
 
 void CRoomView::OnTimer(int id) {
@@ -396,6 +426,9 @@ void CRoomView::OnTimer(int id) {
     case RoomTimer::Turn:
         m_timers.Kill(RoomTimer::Turn);
         Apply(m_talk.TurnExpired());
+        break;
+    case RoomTimer::TurnCountdown:
+        UpdateTurnCountdown();
         break;
     default:
         break;
@@ -471,6 +504,7 @@ bool CRoomView::eventFilter(QObject* watched, QEvent* e) {
         if (key->key() == Qt::Key_Space && !key->isAutoRepeat() && m_pChat->HasHandedOverSpace())
             m_pChat->MoveCaretToEnd();
     }
+    if (watched == m_pWindow && e->type() == QEvent::WindowDeactivate) OnFocusLost();
     if (watched == m_pWindow && e->type() == QEvent::ToolTip && m_pHost && m_pHost->IsInRoom()) {
         auto* help = static_cast<QHelpEvent*>(e);
         for (int seat = 1; seat <= kSeatCount; ++seat) {

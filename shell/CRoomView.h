@@ -29,6 +29,7 @@
 #include "ITextChatHost.h"
 #include "WindowMessage.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -103,6 +104,9 @@ public:
     void OnScreenWidthChanged();
     // Timer 111: the talk button takes the keyboard again.
     void FocusTalkButton();
+    // The main window or the program lost the keyboard while the space bar
+    // may be held: a held bar counts as released (talking stops).
+    void OnFocusLost();
 
     // --- Painting.
     // The room is drawn from the avatar choice on, and in the room.
@@ -123,6 +127,8 @@ public:
     CTalkButton* TalkButton() const;
     // The seat tooltip text at a point, empty where none shows.
     QString ToolTipAt(QPoint point) const;
+    // The line beside the light: where we are in the talk queue.
+    QString QueueLine() const;
 
     // --- The room chat's host.
     void SendRoomChatLine(const QString& text) override;
@@ -144,6 +150,7 @@ private:
     void Repaint(const QRect& rect = QRect());
     void RepaintSeats();
     void RepaintLightAndLabels();
+    void UpdateTurnCountdown();
     int SeatAt(QPoint point) const;
 
     IRoomHost* m_pHost;
@@ -159,4 +166,5 @@ private:
     int m_nMyAvatar = -1;
     int m_nSpeakingAvatar = -1;
     int m_nAnimationStep = 0;
+    QElapsedTimer m_turnClock;  // since the green light of an unused turn
 };

@@ -2,6 +2,8 @@
 
 #include "RoomIds.h"
 
+#include <algorithm>
+
 using Request = TalkEffects::Request;
 using Timer = TalkEffects::Timer;
 using Speaker = TalkEffects::Speaker;
@@ -9,9 +11,13 @@ using Speaker = TalkEffects::Speaker;
 TalkEffects CTalkState::QueueUpdated(int position, bool inRoom) {
     TalkEffects fx;
     fx.repaintLight = true;
+    m_nPosition = position;
     if (position == 1) {
         if (inRoom) fx.status = kStatusPressToSpeak;
         m_light = LightState::Green;
+        // The turn arriving is heard once; a repeated update of a turn
+        // already granted is not a new turn.
+        fx.turnSound = inRoom && m_nTurnState != Turn::Speaking && m_nTurnState != Turn::Granted;
         // A queue update while we speak (someone else asked for a turn)
         // leaves the floor with us: restarting the unused-turn timer would
         // cut the speaker off 8 seconds later.
@@ -67,6 +73,41 @@ TalkEffects CTalkState::SpaceUp() {
 TalkEffects CTalkState::TurnExpired() {
     // The light keeps its state until the next queue update.
     return EndOfTalk();
+}
+
+TalkEffects CTalkState::FocusLost() {
+    // Exactly what a release does; a bar that is not held changes nothing.
+    if (m_light == LightState::Pressed || m_bTalking) return SpaceUp();
+    return {};
+}
+
+namespace {
+std::string Ordinal(int n) {
+    const int lastTwo = n % 100;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        switch (n % 10) {
+        case 1: suffix = "st"; break;
+        case 2: suffix = "nd"; break;
+        case 3: suffix = "rd"; break;
+        default: break;
+        }
+    }
+    return std::to_string(n) + suffix;
+}
+}  // namespace
+
+std::string CTalkState::QueueLine(int msLeft) const {
+    if (m_nPosition == 1) {
+        if (m_nTurnState == Turn::Speaking) return "You're speaking";
+        if (m_nTurnState != Turn::Granted) return {};
+        const int seconds = std::clamp((std::max(msLeft, 0) + 999) / 1000, 0, RoomTimer::kTurnMs / 1000);
+        return "Your turn: " + std::to_string(seconds) + " s left";
+    }
+    if (m_nPosition == 2) return "You're next";
+    // Positions 2.. are places 1.. behind the speaker.
+    if (m_nPosition > 2) return Ordinal(m_nPosition - 1) + " in line";
+    return {};
 }
 
 TalkEffects CTalkState::EndOfTalk() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum class LightState { Idle, Pressed, Waiting, Green };
 
@@ -31,6 +32,7 @@ struct TalkEffects {
     Request request = Request::None;  // on the room connection, for our avatar
     const char* status = nullptr;     // the new status text; null leaves it
     bool redLightSound = false;
+    bool turnSound = false;           // our turn has just come: the light went green
     Timer turnTimer = Timer::Keep;    // the 8-second turn timer
     Speaker speaker = Speaker::Keep;  // our avatar starts or stops speaking
     bool repaintLight = false;
@@ -47,11 +49,24 @@ public:
     TalkEffects SpaceUp();
     // The 8-second turn timer elapsed.
     TalkEffects TurnExpired();
+    // The main window lost the keyboard (another window or program became
+    // active) while the space bar may be held: its release would go
+    // elsewhere, so it counts as released now.
+    TalkEffects FocusLost();
     // The room answered (type 14), or voice gave up and text chat remains.
     TalkEffects RoomEntered();
     TalkEffects VoiceFallback();
     // Back to the state of a client outside any room.
     void Reset();
+
+    // The line beside the light that says where we are in the talk queue:
+    // "You're next", "2nd in line", "Your turn: 6 s left" (msLeft of the
+    // unused turn, rounded up to whole seconds), "You're speaking"; empty
+    // when we are not queued.
+    std::string QueueLine(int msLeft) const;
+    // Ours is the green light, not yet used: the line counts down.
+    bool TurnCountingDown() const { return m_nPosition == 1 && m_nTurnState == Turn::Granted; }
+    int Position() const { return m_nPosition; }
 
     LightState Light() const { return m_light; }
     int TurnState() const { return m_nTurnState; }
@@ -65,4 +80,5 @@ private:
     int m_nTurnState = Turn::None;
     bool m_bTalking = false;
     bool m_bNeedRequest = false;
+    int m_nPosition = 0;  // our last queue position
 };

@@ -4,7 +4,9 @@
 #include "ShellIds.h"
 #include "WindowMessage.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -64,6 +66,7 @@ bool CTrayIcon::ShowIcon(const QIcon& icon, const QString& tooltip) {
         connect(m_pSystemIcon.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(static_cast<int>(reason)); });
     }
+    if (m_pExportedMenu) m_pSystemIcon->setContextMenu(m_pExportedMenu);
     m_pSystemIcon->setIcon(m_icon);
     m_pSystemIcon->setToolTip(m_strTip);
     m_pSystemIcon->show();
@@ -73,14 +76,36 @@ bool CTrayIcon::ShowIcon(const QIcon& icon, const QString& tooltip) {
 void CTrayIcon::OnActivated(int reason) {
     if (!m_pTarget || !m_nCallbackMessage) return;
     int event = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     switch (static_cast<QSystemTrayIcon::ActivationReason>(reason)) {
-    case QSystemTrayIcon::Trigger: event = WM_LBUTTONUP; break;
-    case QSystemTrayIcon::DoubleClick: event = WM_LBUTTONDBLCLK; break;
-    case QSystemTrayIcon::Context: event = WM_RBUTTONUP; break;
+    case QSystemTrayIcon::Trigger:
+        m_nLastTriggerMs = now;
+        event = WM_LBUTTONDBLCLK;
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        // The click before it has done what a double click does.
+        if (m_nLastTriggerMs >= 0 && now - m_nLastTriggerMs <= QApplication::doubleClickInterval() + 100) return;
+        event = WM_LBUTTONDBLCLK;
+        break;
+    case QSystemTrayIcon::Context:
+        if (m_pExportedMenu) return;  // the desktop shows the exported menu
+        event = WM_RBUTTONUP;
+        break;
     case QSystemTrayIcon::MiddleClick: event = WM_MBUTTONUP; break;
     default: return;
     }
     PostWindowMessage(m_pTarget, m_nCallbackMessage, static_cast<quint64>(m_nIconId), event);
+}
+
+void CTrayIcon::ShowNotification(const QString& title, const QString& text) {
+    m_strLastNotification = text;
+    if (m_pSystemIcon && m_pSystemIcon->isVisible() && QSystemTrayIcon::supportsMessages())
+        m_pSystemIcon->showMessage(title, text, QSystemTrayIcon::Information);
+}
+
+void CTrayIcon::SetExportedMenu(QMenu* menu) {
+    m_pExportedMenu = menu;
+    if (m_pSystemIcon) m_pSystemIcon->setContextMenu(menu);
 }
 
 QMenu* CTrayIcon::CreateTrayMenu(QObject* target) {

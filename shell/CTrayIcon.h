@@ -1,7 +1,12 @@
 // One icon in the desktop's notification area. The icon reports the mouse to
 // its target window as a posted window message (the callback message, with
-// the icon id in wParam and the mouse event in lParam: 514 click, 515 double
-// click, 517 context click), and the target decides what the event does.
+// the icon id in wParam and the mouse event in lParam: 515 double click, 517
+// context click), and the target decides what the event does.
+//
+// A plain click counts as a double click: hosts of the StatusNotifier
+// protocol (KDE Plasma, GNOME's AppIndicator) only ever report a click. On
+// a desktop that reports both, the double click that follows a click within
+// the double-click time is not reported again.
 //
 // Whether the icon is shown is kept here, whatever the desktop offers; the
 // platform icon exists only where the desktop has a notification area.
@@ -46,6 +51,16 @@ public:
     // the target's business; other icons' events are not ours.
     virtual bool HandleTrayEvent(int iconId, int mouseEvent);
 
+    // One desktop notification from this icon (where the desktop shows
+    // them); the last one asked for is kept for tests.
+    void ShowNotification(const QString& title, const QString& text);
+    QString LastNotification() const { return m_strLastNotification; }
+
+    // The menu that the icon exports to the desktop (hosts of the
+    // StatusNotifier protocol show only that one); null: none. An icon that
+    // exports its menu leaves the context click to the desktop.
+    void SetExportedMenu(QMenu* menu);
+
     // The menu the context click opens last, while it is up (tests).
     QMenu* OpenMenu() const { return m_pOpenMenu; }
 
@@ -75,4 +90,7 @@ private:
     QIcon m_icon;
     std::unique_ptr<QSystemTrayIcon> m_pSystemIcon;
     QPointer<QMenu> m_pOpenMenu;
+    QPointer<QMenu> m_pExportedMenu;
+    QString m_strLastNotification;
+    qint64 m_nLastTriggerMs = -1;
 };

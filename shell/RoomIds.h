@@ -17,6 +17,8 @@ namespace RoomTimer {
 constexpr int Speaking = 101;        // the speaker's animation, every 300 ms
 constexpr int VoiceFallback = 110;   // one-shot, 45 s after choosing an avatar
 constexpr int Turn = 114;            // one-shot, 8 s after a green light
+constexpr int TurnCountdown = 115;   // every second of an unused green light: the queue line counts down
+constexpr int kTurnCountdownMs = 1000;
 constexpr int kSpeakingMs = 300;
 constexpr int kVoiceFallbackMs = 45000;
 constexpr int kTurnMs = 8000;
@@ -94,6 +96,9 @@ constexpr int kSeatTooltipDelayMs = 350;
 // The talk light.
 constexpr QPoint kLightPos(44, 380);
 constexpr QRect kLightRect = EdgeRect(44, 380, 152, 427);
+// The queue line, right of the light's "Ask to talk" pill: where we are in
+// the talk queue, on the colour of our name label.
+constexpr QRect kQueueLineRect(144, 362, 172, 17);
 
 // The button row: 29 x 30 buttons at y 398 from x 395 with 5-pixel gaps;
 // the talk button, 4 x 3 at (50,361).
@@ -133,6 +138,7 @@ inline constexpr char kMsgFileTransferError[] = "File transfer error.\nOperation
 
 // Sounds.
 inline constexpr char kRedLightSound[] = "redLightSound";
+inline constexpr char kTurnSound[] = "turnSound";
 inline constexpr char kDeclineSound[] = "declineSound";
 inline constexpr char kPopupSound[] = "popupSound";
 

@@ -1,14 +1,18 @@
 // VoiceHost: the voice process of a room. The client starts it with two
-// arguments (the room server's voice argument and the voice start argument)
-// and commands it through the endpoint "Parlo Voice Host".
+// arguments (the room server's voice argument "HOST:PORT" and the voice
+// start argument "ROOM.SEAT.VOREID.KEY"), optionally followed by
+// "--bind ADDR", the client's own local address, and commands it through
+// the endpoint "Parlo Voice Host".
 #include "CNamedEndpoint.h"
-#include "CNullVoiceAudio.h"
+#include "CPulseVoiceAudio.h"
 #include "CVoiceHostCommands.h"
 #include "CVoiceHostLog.h"
 #include "NetIds.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMetaObject>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -25,10 +29,21 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     const QString voiceArg = args.value(1);
     const QString startArg = args.value(2);
+    QString bindAddress;
+    for (int i = 3; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--bind")) bindAddress = args[i + 1];
     const QString title = QString::fromLatin1(kVoiceHostTitle);
 
     CVoiceHostLog log(QDir::current().filePath(QString::fromLatin1(kVoiceHostLogName)));
-    CNullVoiceAudio audio;
+    // The audio reports from its own thread; the log is written on this one.
+    CPulseVoiceAudio audio(bindAddress.toStdString(), [&app, &log](const std::string& line) {
+        QString text = QString::fromStdString(line);
+        if (QThread::currentThread() == app.thread()) {
+            log.Append(text);
+        } else {
+            QMetaObject::invokeMethod(&app, [&log, text] { log.Append(text); }, Qt::QueuedConnection);
+        }
+    });
     CVoiceHostCommands commands(audio, log);
     CNamedEndpoint endpoint;
     QObject::connect(&endpoint, &CNamedEndpoint::messageReceived, &commands, &CVoiceHostCommands::OnMessage);
@@ -55,5 +70,7 @@ int main(int argc, char** argv) {
         tryRegister();
         if (!endpoint.IsRegistered() && attempts < kRegisterAttempts) retry.start();
     });
-    return app.exec();
+    int rc = app.exec();
+    audio.Close();
+    return rc;
 }

@@ -428,7 +428,12 @@ int main(int argc, char** argv) {
     server.setProcessChannelMode(opt.verbose ? QProcess::ForwardedErrorChannel : QProcess::SeparateChannels);
     QStringList serverArgs{QStringLiteral("--bind"), serverAddress, QStringLiteral("--data"), data.path(),
                            QStringLiteral("--notify-ready"), QStringLiteral("--max-clients"),
-                           QString::number(opt.clients + 100)};
+                           QString::number(opt.clients + 100),
+                           // Many clients from few addresses, probes faster than a person
+                           // types: the load measured here, not the limits against abuse.
+                           QStringLiteral("--max-per-address"), QString::number(opt.clients + 100),
+                           QStringLiteral("--rate-registrations"), QStringLiteral("0"),
+                           QStringLiteral("--rate-private"), QStringLiteral("0")};
     if (opt.verbose) serverArgs << QStringLiteral("--verbose");
     server.start(opt.server, serverArgs);
     if (!server.waitForStarted(10000)) {

@@ -267,3 +267,20 @@ TEST(ChatDisplay, BuiltOnItsWindowItBreaksToTheWindowsWidth) {
     // Four rows fit the display.
     EXPECT_LE(4 * drawn.height(), kChatDisplayRect.height());
 }
+
+// A line the wire's code page cannot carry is not sent with question marks
+// for letters: the window says which characters, and the input keeps them.
+TEST_F(ChatWindow, ALineWithUnsendableCharactersIsNotSentAndSaysWhy) {
+    const QString greek = QStringLiteral("\u03B3\u03B5\u03B9\u03B1 sou");
+    dialog->Input()->SetText(greek);
+    dialog->SendInput();
+    EXPECT_TRUE(host.sent.isEmpty());
+    EXPECT_EQ(dialog->Input()->Text(), greek);
+    const QString shown = Queue()->Lines().join(QLatin1Char(' '));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Not sent.")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("'\u03B3\u03B5\u03B9\u03B1'")));
+    // Mended, it goes.
+    dialog->Input()->SetText(QStringLiteral("geia sou \u00E9\u20AC"));
+    dialog->SendInput();
+    EXPECT_EQ(host.sent, QStringList{QStringLiteral("geia sou \u00E9\u20AC")});
+}

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -675,9 +676,8 @@ TEST_F(OnLineWindow, AUserLeavingAboveTheSelectionLeavesTheSameUserSelected) {
     EXPECT_EQ(dlg->AllUsers().GetItem(dlg->AllUsers().Selected())->TalkId, 13);
     dlg->RemoveUser(1);
     EXPECT_EQ(dlg->Friends().GetItem(dlg->Friends().Selected())->TalkId, 2);
-    dlg->RemoveUser(13);  // the selected user itself: the number stays
-    EXPECT_EQ(dlg->AllUsers().Selected(), 2);
-    EXPECT_EQ(dlg->AllUsers().GetItem(2), nullptr);
+    dlg->RemoveUser(13);  // the selected user himself: nobody else is selected in his place
+    EXPECT_EQ(dlg->AllUsers().Selected(), 0);
     dlg->RemoveUser(99);  // unknown: nothing
     EXPECT_EQ(dlg->AllUsers().Count(), 1);
     // A friend leaving keeps the whole list in the file.
@@ -760,6 +760,95 @@ TEST_F(OnLineWindow, TheFriendsFileIsLittleEndianCountThenIds) {
     EXPECT_EQ(dlg->FriendIds(), std::vector<std::int32_t>{0x01020304});
 }
 
+// ---------------------------------------------------------------------------
+// Search, keys and wheel
+
+TEST_F(OnLineWindow, TypingSearchesAndEscapeShowsEveryoneAgain) {
+    FillLobby();
+    dlg->activateWindow();
+    dlg->setFocus();
+    QLineEdit* search = dlg->SearchField();
+    ASSERT_NE(search, nullptr);
+    EXPECT_FALSE(search->isVisible());
+    const int everyone = dlg->AllUsers().Count();
+
+    // Everyone here lives in Canada: "da" finds all of them, "dan" one.
+    QTest::keyClicks(dlg, QStringLiteral("d"));  // the first letter opens the field
+    ASSERT_TRUE(search->isVisible());
+    QTest::keyClicks(search, QStringLiteral("A"));
+    EXPECT_EQ(search->text(), QStringLiteral("dA"));
+    EXPECT_EQ(dlg->AllUsers().Count(), everyone);
+    QTest::keyClicks(search, QStringLiteral("n"));
+    ASSERT_EQ(dlg->AllUsers().Count(), 1);
+    EXPECT_EQ(dlg->AllUsers().GetItem(1)->TalkId, 14);
+    // The arrows select among what was found; Invite reaches that user.
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_EQ(dlg->AllUsers().GetItem(dlg->AllUsers().Selected())->TalkId, 14);
+
+    // The space bar stays push-to-talk, even in the field.
+    main->got.clear();
+    QTest::keyPress(search, Qt::Key_Space);
+    QTest::keyRelease(search, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->got.size() >= 2; }));
+    EXPECT_EQ(main->got[0].msg, WM_CLIENT_KEY_DOWN);
+    EXPECT_EQ(search->text(), QStringLiteral("dAn"));
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(dlg->AllUsers().Count(), everyone);
+    EXPECT_EQ(dlg->AllUsers().GetItem(dlg->AllUsers().Selected())->TalkId, 14);
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(OnLineWindow, ArrowsMoveTheSelectionAndTheWheelScrolls) {
+    for (int i = 0; i < 40; ++i) Add(MakeUser(100 + i, "u" + std::to_string(100 + i)));
+    dlg->OnCommand(ID_SORT_BY_NAME);
+    CUserList& all = dlg->AllUsers();
+    dlg->setFocus();
+    QTest::keyClick(dlg, Qt::Key_Down);  // nobody selected: the first line
+    EXPECT_EQ(all.Selected(), 1);
+    for (int i = 0; i < 12; ++i) QTest::keyClick(dlg, Qt::Key_Down);
+    EXPECT_EQ(all.Selected(), 13);
+    EXPECT_EQ(all.TopIndex(), 2);  // the selection stays in view
+    QTest::keyClick(dlg, Qt::Key_End);
+    EXPECT_EQ(all.Selected(), 40);
+    QTest::keyClick(dlg, Qt::Key_Home);
+    EXPECT_EQ(all.Selected(), 1);
+    EXPECT_EQ(all.TopIndex(), 1);
+
+    const auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(80, 100), dlg->mapToGlobal(QPointF(80, 100)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(dlg, &e);
+    };
+    wheel(-120);
+    EXPECT_EQ(all.TopIndex(), 1 + kOnlineWheelLines);
+    wheel(-60);  // half a notch, twice: one notch
+    wheel(-60);
+    EXPECT_EQ(all.TopIndex(), 1 + 2 * kOnlineWheelLines);
+    wheel(120);
+    EXPECT_EQ(all.TopIndex(), 1 + kOnlineWheelLines);
+    EXPECT_EQ(all.Selected(), 1);  // scrolling never moves the selection
+}
+
+// A re-sort, an arrival or a departure never puts the highlight on somebody
+// else, so that Invite reaches the user the highlight was on.
+TEST_F(OnLineWindow, TheSelectionStaysWithItsUserThroughSortsArrivalsAndDepartures) {
+    FillLobby();
+    SelectLine(1);  // cid, by name (ann and eve are friends)
+    CUserList& all = dlg->AllUsers();
+    ASSERT_EQ(all.GetItem(all.Selected())->TalkId, 13);
+    dlg->OnCommand(ID_SORT_BY_LOCATION);
+    EXPECT_EQ(all.GetItem(all.Selected())->TalkId, 13);
+    Add(MakeUser(20, "aaa"));
+    dlg->Timers().Fire(IDT_ONLINE_RESORT);
+    EXPECT_EQ(all.GetItem(all.Selected())->TalkId, 13);
+    dlg->RemoveUser(12);
+    EXPECT_EQ(all.GetItem(all.Selected())->TalkId, 13);
+    main->calls.clear();
+    Click(kInviteAt);
+    EXPECT_EQ(main->calls, (std::vector<std::string>{"InviteUser(13,cid)"}));
+}
 namespace {
 
 TEST_F(OnLineWindow, TheListStopsGrowingAtItsBoundWithOneLineToTheLog) {

@@ -149,16 +149,20 @@ TEST(UserListSort, TheThreeOrdersAreStableAndCompareUnsigned) {
     EXPECT_EQ(Nicks(list), (std::vector<std::string>{"z", "a", "b", "d"}));
 }
 
-TEST(UserListSort, LeavesTheSelectionAndTheFirstLineAlone) {
+// The selection stays with the user selected, wherever the sort puts him;
+// the first line stays where it was.
+TEST(UserListSort, TheSelectedUserStaysSelectedAndTheFirstLineStays) {
     CUserList list;
     for (int i = 0; i < 20; ++i) {
         const UserRecord u = MakeUser(100 - i, "n" + std::to_string(i));
         list.Insert(&u);
     }
     list.SetSelected(4);
+    const int selectedId = list.GetItem(4)->TalkId;
     list.SetTopIndex(3);
     list.Sort(kSortById);
-    EXPECT_EQ(list.Selected(), 4);
+    EXPECT_EQ(list.GetItem(list.Selected())->TalkId, selectedId);
+    EXPECT_NE(list.Selected(), 4);
     EXPECT_EQ(list.TopIndex(), 3);
 }
 
@@ -216,22 +220,29 @@ TEST(UserListScroll, ThirteenUsersScrollOnceThenStop) {
     EXPECT_EQ(list.ScrollUp(), 0);
 }
 
-TEST(UserListRemove, RemovalsAndTheSelectionNumber) {
+TEST(UserListRemove, RemovalsKeepTheSelectionOnItsUserOrOnNobody) {
     CUserList list;
     Fill(list, {MakeUser(1, "a"), MakeUser(2, "b"), MakeUser(3, "c")});
     list.SetSelected(2);
-    list.RemoveById(1);  // the caller adjusts the selection, not the list
-    EXPECT_EQ(list.Selected(), 2);
+    list.RemoveById(1);  // above the selected user: he stays selected
+    EXPECT_EQ(list.Selected(), 1);
+    EXPECT_EQ(list.GetItem(1)->TalkId, 2);
     EXPECT_EQ(Ids(list), (std::vector<int>{2, 3}));
     list.RemoveById(77);  // not listed: nothing
     EXPECT_EQ(list.Count(), 2);
 
     EXPECT_EQ(list.RemoveSelected(), 1);
-    EXPECT_EQ(Ids(list), (std::vector<int>{2}));
-    EXPECT_EQ(list.Selected(), 2);        // left as it was
-    EXPECT_EQ(list.RemoveSelected(), 0);  // now past the end
-    EXPECT_EQ(list.GetItem(2), nullptr);
+    EXPECT_EQ(Ids(list), (std::vector<int>{3}));
+    EXPECT_EQ(list.Selected(), 0);        // nobody else inherits the selection
+    EXPECT_EQ(list.RemoveSelected(), 0);  // nothing selected
     EXPECT_EQ(list.Count(), 1);
+
+    list.SetSelected(1);
+    list.RemoveById(3);  // the selected user leaves
+    EXPECT_EQ(list.Selected(), 0);
+    const UserRecord back = MakeUser(4, "b");
+    list.Insert(&back);
+    EXPECT_EQ(list.Selected(), 0);
 }
 
 TEST(UserListRemove, AFirstLinePastTheEndComesBackToTheLastPage) {
@@ -407,14 +418,26 @@ struct PlainList {
                 if (Greater(order, keys[j], keys[j + 1], items[j], items[j + 1])) {
                     std::swap(items[j], items[j + 1]);
                     std::swap(keys[j], keys[j + 1]);
+                    // The selection goes with its user.
+                    if (selected == static_cast<int>(j) + 1)
+                        ++selected;
+                    else if (selected == static_cast<int>(j) + 2)
+                        --selected;
                 }
     }
     void RemoveById(int id) {
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i].TalkId == id) {
-                items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+                Erase(i);
                 return;
             }
+    }
+    void Erase(std::size_t i) {
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+        if (static_cast<int>(i) + 1 == selected)
+            selected = 0;
+        else if (static_cast<int>(i) + 1 < selected)
+            --selected;
     }
 };
 
@@ -452,7 +475,7 @@ TEST(UserListModel, LongRandomRunsMatchTheObviousList) {
                 list.SetSelected(sel);
                 plain.selected = sel;
                 EXPECT_EQ(list.RemoveSelected(), 1);
-                plain.items.erase(plain.items.begin() + sel - 1);
+                plain.Erase(static_cast<std::size_t>(sel - 1));
             } else if (op < 91) {
                 const int order = static_cast<int>(rng() % 3);
                 list.Sort(order == 2 ? 3 : order);
@@ -515,5 +538,122 @@ TEST(UserListModel, LongRandomRunsMatchTheObviousList) {
             for (std::size_t i = 0; i < plain.items.size(); ++i)
                 ASSERT_EQ(list.GetItem(static_cast<int>(i) + 1)->TalkId, plain.items[i].TalkId);
         }
+    }
+}
+
+// The search keeps the users whose nickname or country contains the text
+// (any case, Windows-1252 letters included) or whose Vore ID starts with it.
+TEST(UserListFilter, KeepsNicknamesCountriesAndVoreIdsThatMatch) {
+    const auto user = [](int id, const char* nick, const char* country) {
+        UserRecord u = MakeUser(id, nick);
+        std::snprintf(u.Country, sizeof u.Country, "%s", country);
+        return u;
+    };
+    const std::vector<UserRecord> users = {
+        user(1001, "Anna", "Sweden"),        user(2002, "hannah", "Germany"), user(3003, "Bob", "Canada"),
+        user(4100, "\xC9lodie", "France"),   user(100, "zed", "United Kingdom"), user(-5, "neg", "Nowhere"),
+    };
+    const struct {
+        const char* typed;
+        std::vector<int> ids;  // in list order (by nickname bytes)
+    } cases[] = {
+        {"", {1001, 3003, 2002, -5, 100, 4100}},
+        {"   ", {1001, 3003, 2002, -5, 100, 4100}},
+        {"ann", {1001, 2002}},
+        {"ANN", {1001, 2002}},
+        {" ann ", {1001, 2002}},
+        {"sweden", {1001}},
+        {"an", {1001, 3003, 2002, 4100}},         // Anna, Canada, hannah, France
+        {"king", {100}},
+        {"10", {1001, 100}},                      // Vore IDs from the start
+        {"100", {1001, 100}},
+        {"001", {}},                              // not inside an ID
+        {"-5", {}},                               // not digits: names and countries only
+        {"\xE9lo", {4100}},                       // e-acute matches E-acute
+        {"nobody", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        CUserList list;
+        for (const UserRecord& u : users) list.Insert(&u);
+        list.SetFilter(QString::fromLatin1(c.typed));
+        EXPECT_EQ(Ids(list), c.ids);
+        EXPECT_EQ(list.Count(), static_cast<int>(c.ids.size()));
+        EXPECT_EQ(list.Total(), static_cast<int>(users.size()));
+    }
+    // A text the code page cannot hold (Cyrillic) finds nobody rather than
+    // every name with a '?'.
+    CUserList list;
+    UserRecord q = user(7, "a?b", "x");
+    list.Insert(&q);
+    list.SetFilter(QStringLiteral("\u0430"));
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(UserListFilter, IndexesCountTheMatchesAndTheSelectionFollowsItsUser) {
+    CUserList list;
+    for (int i = 0; i < 30; ++i) {
+        const UserRecord u = MakeUser(i + 1, (i % 3 == 0 ? "ann" : "bob") + std::to_string(10 + i));
+        list.Insert(&u);
+    }
+    list.SetSelected(list.IndexOfId(13));  // ann22
+    list.SetFilter(QStringLiteral("ann"));
+    ASSERT_EQ(list.Count(), 10);
+    EXPECT_EQ(list.GetItem(list.Selected())->TalkId, 13);
+    EXPECT_EQ(list.IndexOfId(2), 0);        // a bob: hidden
+    EXPECT_TRUE(list.HasId(2));
+    EXPECT_NE(list.FindById(2), nullptr);   // lookups still see everyone
+    EXPECT_EQ(list.GetItem(11), nullptr);
+    // Hidden by the search: nobody to act on; shown again: selected again.
+    list.SetFilter(QStringLiteral("bob"));
+    EXPECT_EQ(list.Selected(), 0);
+    list.SetFilter(QString());
+    EXPECT_EQ(list.GetItem(list.Selected())->TalkId, 13);
+    // Arrivals and departures while filtering count among the matches.
+    list.SetFilter(QStringLiteral("ann"));
+    const UserRecord early = MakeUser(99, "ann00");
+    list.Insert(&early);
+    EXPECT_EQ(list.Count(), 11);
+    EXPECT_EQ(list.GetItem(1)->TalkId, 99);
+    EXPECT_EQ(list.GetItem(list.Selected())->TalkId, 13);
+    list.RemoveById(99);
+    EXPECT_EQ(list.GetItem(list.Selected())->TalkId, 13);
+    EXPECT_EQ(list.RemoveSelected(), 1);
+    EXPECT_EQ(list.Count(), 9);
+    EXPECT_EQ(list.Total(), 29);
+}
+
+TEST(UserListSelection, TheArrowsMoveTheSelectionAndKeepItInView) {
+    const struct {
+        int count, top, selected;
+        int delta;
+        bool moved;
+        int selectedAfter, topAfter;
+    } cases[] = {
+        {0, 1, 0, 1, false, 0, 1},     // empty
+        {5, 1, 0, 1, true, 1, 1},      // nobody selected: the first line shown
+        {30, 7, 0, -1, true, 7, 7},
+        {5, 1, 2, 1, true, 3, 1},
+        {5, 1, 5, 1, false, 5, 1},     // at the end
+        {5, 1, 1, -1, false, 1, 1},    // at the start
+        {30, 1, 12, 1, true, 13, 2},   // past the page: the view follows
+        {30, 10, 10, -1, true, 9, 9},
+        {30, 1, 1, 11, true, 12, 1},   // a page down
+        {30, 1, 5, 30, true, 30, 19},  // End
+        {30, 19, 30, -30, true, 1, 1}, // Home
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("count " + std::to_string(c.count) + " selected " + std::to_string(c.selected) + " delta " +
+                     std::to_string(c.delta));
+        CUserList list;
+        for (int i = 0; i < c.count; ++i) {
+            const UserRecord u = MakeUser(i + 1, "u" + std::to_string(100 + i));
+            list.Insert(&u);
+        }
+        list.SetTopIndex(c.top);
+        list.SetSelected(c.selected);
+        EXPECT_EQ(list.MoveSelection(c.delta), c.moved);
+        EXPECT_EQ(list.Selected(), c.selectedAfter);
+        EXPECT_EQ(list.TopIndex(), c.topAfter);
     }
 }

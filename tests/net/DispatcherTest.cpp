@@ -240,6 +240,30 @@ TEST_F(Dispatcher, RegistrationSetsTheProtocolIdOnlyAfterTheWindowRan) {
     EXPECT_EQ(g_nMyUserId, 4711);
 }
 
+TEST_F(Dispatcher, RegistrationKeepsAWellFormedSecretBeforeTheWindowRuns) {
+    const std::string secret = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        std::string text;
+        std::string kept;  // the secret afterwards
+    } cases[] = {
+        {"60^4711^" + secret + "^", secret},
+        {"60^4711^", "old0123456789abc"},                    // none given: the old one stays
+        {"60^4711^short^", "old0123456789abc"},               // too short
+        {"60^4711^" + std::string(65, 'a') + "^", "old0123456789abc"},  // too long
+        {"60^4711^0123456789abcdef 123^", "old0123456789abc"},  // not letters and digits
+        {"60^4711^0123456789abcdef\n^", "old0123456789abc"},
+    };
+    for (const Case& c : cases) {
+        g_strAccountSecret = "old0123456789abc";
+        std::string seenDuringCall;
+        fake.duringCall = [&](const std::string&) { seenDuringCall = g_strAccountSecret; };
+        EXPECT_EQ(Run(c.text), Calls{"RegistrationConfirmed(4711)"}) << c.text;
+        EXPECT_EQ(seenDuringCall, c.kept) << c.text;
+        EXPECT_EQ(g_strAccountSecret, c.kept) << c.text;
+    }
+    g_strAccountSecret.clear();
+}
+
 TEST_F(Dispatcher, RoomAssignmentKeepsTheVoiceArgumentForTheVoiceHost) {
     EXPECT_EQ(Run("63^10.0.0.9^5^room-voice^"), (Calls{"ClearWaitingForReply()", "OpenRoomConnection(10.0.0.9,15)"}));
     EXPECT_STREQ(g_szRoomVoiceArg, "room-voice");

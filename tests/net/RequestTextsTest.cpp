@@ -110,6 +110,20 @@ TEST(RequestTexts, LoginOfANewUserEndsWithTheVersionAndNoSeparator) {
     EXPECT_EQ(text.rfind('^'), text.size() - 4);
 }
 
+TEST(RequestTexts, TheAccountSecretIsOneMoreFieldAfterTheLoginsTailAndTheRoomLogin) {
+    UserRecord known = NewUser();
+    known.TalkId = 4711;
+    const std::string plain = Composed([&] { return ComposeLogin(known); });
+    const std::string secret = "0123456789abcdef0123456789abcdef";
+    const std::string login = Composed([&] { return ComposeLogin(known, secret); });
+    EXPECT_EQ(login, plain + "^" + secret + "^");
+    // Fields 2 to 11 read as before; the secret is field 12.
+    for (int field = 2; field <= 10; ++field) EXPECT_EQ(GetMsgField(login, field), GetMsgField(plain, field));
+    EXPECT_EQ(GetMsgField(login, 11), "cpp");
+    EXPECT_EQ(GetMsgField(login, 12), secret);
+    EXPECT_EQ(Composed([&] { return ComposeRoomLogin(4711, secret); }), "1^4711^" + secret + "^");
+}
+
 TEST(RequestTexts, AvatarSendsTheAgeGroupAsItsLeadingNumber) {
     UserRecord u = NewUser();
     SetRecordText(u.AgeGroup, "55+");

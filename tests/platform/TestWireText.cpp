@@ -99,3 +99,32 @@ TEST(WireText, FixedFieldsStopAtNulOrWidth) {
     EXPECT_EQ(CWireText::FromField(shortOne, 2), QString::fromUtf8("ét"));
     EXPECT_EQ(CWireText::FromField(nullptr, 10), QString());
 }
+
+// What the forms and the chat inputs tell the user before sending a text
+// that would lose characters.
+TEST(WireText, UnsendableCharactersAreNamedOnceEach) {
+    const struct {
+        QString text;
+        QString unsendable;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("Zo\u00EB \u20AC5 \u201Cok\u201D"), QString(), QString()},  // all in the code page
+        {QString(), QString(), QString()},
+        {QStringLiteral("\u0418\u0432\u0430\u043D"), QStringLiteral("\u0418\u0432\u0430\u043D"),
+         QStringLiteral("The characters '\u0418\u0432\u0430\u043D' cannot be sent.\nPlease use Latin letters "
+                        "(Western European) only.")},
+        {QStringLiteral("ab\u03B1\u03B1c\u03B1"), QStringLiteral("\u03B1"),
+         QStringLiteral("The '\u03B1' character cannot be sent.\nPlease use Latin letters (Western European) only.")},
+        {QStringLiteral("hi \U0001F600!"), QStringLiteral("\U0001F600"),
+         QStringLiteral("The '\U0001F600' character cannot be sent.\nPlease use Latin letters (Western European) only.")},
+        {QStringLiteral("\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439"),
+         QStringLiteral("\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439"),
+         QStringLiteral("The characters '\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437...' cannot be sent.\n"
+                        "Please use Latin letters (Western European) only.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(CWireText::Unsendable(c.text), c.unsendable);
+        EXPECT_EQ(CWireText::UnsendableMessage(c.text), c.message);
+    }
+}

@@ -96,6 +96,7 @@ TEST_F(RoomView, PushToTalkSendsTheTableRequestsAndShowsItsLightsAndTexts) {
     ASSERT_TRUE(link.Connected());
     EnterAsAvatarSix();
     const QStringList red{QString::fromLatin1(kRedLightSound)};
+    const QStringList turn{QString::fromLatin1(kTurnSound)};
     const std::vector<Step> steps = {
         {"space asks for a turn", Down, {"7^2^"}, {}, LightState::Idle, {}},
         {"release: nothing", Up, {}, {}, LightState::Idle, {}},
@@ -104,12 +105,12 @@ TEST_F(RoomView, PushToTalkSendsTheTableRequestsAndShowsItsLightsAndTexts) {
         {"held", Down, {}, {}, LightState::Pressed, {}},
         {"released", Up, {}, {}, LightState::Waiting, {kWait}},
         {"queued second", Queue({1, 2, 0, 0}), {}, {}, LightState::Waiting, {kWait}},
-        {"green light", Queue({0, 1, 0, 0}), {}, {}, LightState::Green, {kSpeak}},
+        {"green light", Queue({0, 1, 0, 0}), {}, {}, LightState::Green, {kSpeak}, turn},
         {"talk", Down, {"8^6^"}, {513}, LightState::Green, {}},
         {"held while talking", Down, {}, {}, LightState::Green, {}},
         {"stop", Up, {"9^6^"}, {514}, LightState::Green, {kSpeak}},
         {"ask again", Down, {"7^2^"}, {}, LightState::Green, {}},
-        {"green again", Queue({0, 1, 0, 0}), {}, {}, LightState::Green, {kSpeak}},
+        {"green again", Queue({0, 1, 0, 0}), {}, {}, LightState::Green, {kSpeak}, turn},
         {"unused for 8 s", TurnTimer, {"9^6^"}, {514}, LightState::Green, {kSpeak}},
         {"the next press asks", Down, {"7^2^"}, {}, LightState::Green, {}},
         {"nobody queued", Queue({0, 0, 0, 0}), {}, {}, LightState::Idle, {kSpeak}},

@@ -191,3 +191,46 @@ TEST_F(RoomWindow, ReturnInTheChatSendsTheLineAndAHeldSpaceBarTalks) {
     QTest::keyClicks(chat->Input(), QStringLiteral("!"));
     EXPECT_EQ(chat->Input()->Text(), QStringLiteral("ok!"));
 }
+
+// Another window or program taking the keyboard while the user talks: the
+// space bar's release would never come here, so talking stops at once.
+TEST_F(RoomWindow, LosingTheKeyboardWhileTalkingStopsTalking) {
+    QTest::keyClick(&window, Qt::Key_Space);
+    view.UpdateTalkQueue({0, 1, 0, 0});
+    QTest::keyPress(&window, Qt::Key_Space);
+    ASSERT_EQ(link.Sent(), (Texts{"7^2^", "8^6^"}));
+    ASSERT_EQ(link.VoicePosts(), Posts{513});
+
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&window, &deactivate);
+    EXPECT_EQ(link.Sent(), Texts{"9^6^"});
+    EXPECT_EQ(link.VoicePosts(), Posts{514});
+    EXPECT_FALSE(view.Talk().IsTalking());
+    EXPECT_EQ(host.Status(), QString::fromLatin1(kStatusPressToSpeak));
+
+    // The release arriving later after all sends nothing more.
+    QTest::keyRelease(&window, Qt::Key_Space);
+    EXPECT_EQ(link.Sent(), Texts{});
+}
+
+TEST_F(RoomWindow, TheQueueLineBesideTheLightSaysWhereWeAre) {
+    const QPoint inside = kQueueLineRect.topLeft() + QPoint(4, kQueueLineRect.height() / 2);
+    const QColor before = Grab().pixelColor(inside);
+    QTest::keyClick(&window, Qt::Key_Space);
+    view.UpdateTalkQueue({2, 4, 3, 0});
+    EXPECT_EQ(view.QueueLine(), QStringLiteral("3rd in line"));
+    view.UpdateTalkQueue({3, 2, 0, 0});
+    EXPECT_EQ(view.QueueLine(), QStringLiteral("You're next"));
+    EXPECT_EQ(Grab().pixelColor(inside), QColor::fromRgb(kWaitingLabelRgb));
+    view.UpdateTalkQueue({0, 1, 0, 0});
+    EXPECT_EQ(view.QueueLine(), QStringLiteral("Your turn: 8 s left"));
+    EXPECT_EQ(Grab().pixelColor(inside), QColor::fromRgb(kSpeakerLabelRgb));
+    EXPECT_TRUE(view.Timers()->IsActive(RoomTimer::TurnCountdown));
+    QTest::keyPress(&window, Qt::Key_Space);
+    EXPECT_EQ(view.QueueLine(), QStringLiteral("You're speaking"));
+    EXPECT_FALSE(view.Timers()->IsActive(RoomTimer::TurnCountdown));
+    QTest::keyRelease(&window, Qt::Key_Space);
+    view.UpdateTalkQueue({0, 0, 0, 0});
+    EXPECT_EQ(view.QueueLine(), QString());
+    EXPECT_EQ(Grab().pixelColor(inside), before);
+}

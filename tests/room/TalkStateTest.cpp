@@ -17,7 +17,7 @@ using Timer = TalkEffects::Timer;
 using Speaker = TalkEffects::Speaker;
 using L = LightState;
 
-enum class Ev { Entered, Fallback, Queue, Down, Up, Expire };
+enum class Ev { Entered, Fallback, Queue, Down, Up, Expire, FocusLost };
 
 struct Step {
     Ev event;
@@ -42,6 +42,7 @@ std::string Name(Ev e, int arg) {
     case Ev::Down: return "space down (stage " + std::to_string(arg) + ")";
     case Ev::Up: return "space up";
     case Ev::Expire: return "turn timer";
+    case Ev::FocusLost: return "focus lost";
     }
     return "?";
 }
@@ -59,6 +60,7 @@ void RunSteps(const std::vector<Step>& steps, bool inRoom = true) {
         case Ev::Down: fx = state.SpaceDown(s.arg); break;
         case Ev::Up: fx = state.SpaceUp(); break;
         case Ev::Expire: fx = state.TurnExpired(); break;
+        case Ev::FocusLost: fx = state.FocusLost(); break;
         }
         EXPECT_EQ(fx.request, s.request);
         EXPECT_EQ(state.Light(), s.light);
@@ -180,4 +182,100 @@ TEST(TalkState, TurnStateTalkingAndNeedRequestFollowTheTable) {
     s.Reset();
     EXPECT_EQ(s.Light(), LightState::Idle);
     EXPECT_FALSE(s.NeedsRequest());
+}
+
+// The space bar's release may go to another window once ours loses the
+// keyboard: losing it counts as the release, and only a held bar is released.
+TEST(TalkState, LosingTheKeyboardReleasesAHeldSpaceBar) {
+    RunSteps({
+        {Ev::Entered, 0, Request::None, L::Idle, kSpeak},
+        {Ev::FocusLost, 0, Request::None, L::Idle, nullptr},
+        {Ev::Down, 4, Request::RequestTurn, L::Idle, nullptr},
+        {Ev::Queue, 2, Request::None, L::Waiting, kWait},
+        {Ev::Down, 4, Request::None, L::Pressed, kYourTurn, Timer::Keep, Speaker::Keep, true},
+        {Ev::FocusLost, 0, Request::None, L::Waiting, kWait},
+        {Ev::Queue, 1, Request::None, L::Green, kSpeak, Timer::Start},
+        {Ev::FocusLost, 0, Request::None, L::Green, nullptr},  // granted, not talking: the turn stays
+        {Ev::Down, 4, Request::TalkStart, L::Green, nullptr, Timer::Kill, Speaker::On},
+        {Ev::FocusLost, 0, Request::TalkStop, L::Green, kSpeak, Timer::Keep, Speaker::Off},
+        {Ev::Up, 0, Request::None, L::Green, nullptr},         // the late release is nothing more
+        {Ev::FocusLost, 0, Request::None, L::Green, nullptr},
+    });
+}
+
+// The line beside the light, from the queue position and the turn.
+TEST(TalkState, TheQueueLineSaysWhereWeAre) {
+    enum class Then { Nothing, Talk, Expire };
+    struct Case {
+        int position;
+        Then then;
+        int msLeft;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, Then::Nothing, 8000, ""},
+        {2, Then::Nothing, 8000, "You're next"},
+        {3, Then::Nothing, 8000, "2nd in line"},
+        {4, Then::Nothing, 8000, "3rd in line"},
+        {5, Then::Nothing, 8000, "4th in line"},
+        {12, Then::Nothing, 8000, "11th in line"},
+        {13, Then::Nothing, 8000, "12th in line"},
+        {14, Then::Nothing, 8000, "13th in line"},
+        {22, Then::Nothing, 8000, "21st in line"},
+        {23, Then::Nothing, 8000, "22nd in line"},
+        {113, Then::Nothing, 8000, "112th in line"},
+        {255, Then::Nothing, 8000, "254th in line"},
+        {1, Then::Nothing, 8000, "Your turn: 8 s left"},
+        {1, Then::Nothing, 6001, "Your turn: 7 s left"},
+        {1, Then::Nothing, 6000, "Your turn: 6 s left"},
+        {1, Then::Nothing, 1, "Your turn: 1 s left"},
+        {1, Then::Nothing, 0, "Your turn: 0 s left"},
+        {1, Then::Nothing, -40, "Your turn: 0 s left"},
+        {1, Then::Nothing, 60000, "Your turn: 8 s left"},
+        {1, Then::Talk, 5000, "You're speaking"},
+        {1, Then::Expire, 8000, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("position " + std::to_string(c.position) + ", " + std::to_string(c.msLeft) + " ms left");
+        CTalkState state;
+        state.RoomEntered();
+        state.SpaceDown(4);
+        state.QueueUpdated(c.position, true);
+        if (c.then == Then::Talk) state.SpaceDown(4);
+        if (c.then == Then::Expire) state.TurnExpired();
+        EXPECT_EQ(state.QueueLine(c.msLeft), c.line);
+        EXPECT_EQ(state.TurnCountingDown(), c.position == 1 && c.then == Then::Nothing);
+    }
+}
+
+// The turn's sound plays when the light turns green for us, once per turn,
+// and only in the room.
+TEST(TalkState, TheTurnSoundPlaysOncePerTurn) {
+    struct Step {
+        Ev event;
+        int arg;
+        bool sound;
+    };
+    const Step steps[] = {
+        {Ev::Entered, 0, false}, {Ev::Down, 4, false},  {Ev::Queue, 3, false}, {Ev::Queue, 2, false},
+        {Ev::Queue, 1, true},    {Ev::Queue, 1, false}, {Ev::Down, 4, false},  {Ev::Queue, 1, false},
+        {Ev::Up, 0, false},      {Ev::Queue, 0, false}, {Ev::Down, 4, false},  {Ev::Queue, 1, true},
+        {Ev::Expire, 0, false},  {Ev::Queue, 1, true},
+    };
+    CTalkState state;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(Name(s.event, s.arg));
+        TalkEffects fx;
+        switch (s.event) {
+        case Ev::Entered: fx = state.RoomEntered(); break;
+        case Ev::Queue: fx = state.QueueUpdated(s.arg, true); break;
+        case Ev::Down: fx = state.SpaceDown(s.arg); break;
+        case Ev::Up: fx = state.SpaceUp(); break;
+        case Ev::Expire: fx = state.TurnExpired(); break;
+        default: break;
+        }
+        EXPECT_EQ(fx.turnSound, s.sound);
+    }
+    CTalkState outside;
+    EXPECT_FALSE(outside.QueueUpdated(1, false).turnSound);
 }

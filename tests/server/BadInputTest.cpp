@@ -88,7 +88,7 @@ TEST_P(ServerBadInput, OffenderAloneIsAffected) {
     ASSERT_TRUE(offender.Connect());
     if (c.afterLogin) {
         offender.Login(0);
-        offender.SetId(MsgToInt(GetMsgField(offender.NextLobby(), 2)));
+        EXPECT_GT(offender.TakeRegistration(offender.NextLobby()), 0);
         EXPECT_EQ(offender.NextLobby(), observer.ExpectedInfo());
         EXPECT_EQ(offender.NextLobby(), offender.ExpectedInfo());
         EXPECT_EQ(observer.NextLobby(), offender.ExpectedInfo());
@@ -104,7 +104,7 @@ TEST_P(ServerBadInput, OffenderAloneIsAffected) {
     } else {
         if (!c.afterLogin) {
             offender.Login(0);
-            offender.SetId(MsgToInt(GetMsgField(offender.NextLobby(), 2)));
+            EXPECT_GT(offender.TakeRegistration(offender.NextLobby()), 0);
             EXPECT_EQ(offender.NextLobby(), observer.ExpectedInfo());
             EXPECT_EQ(offender.NextLobby(), offender.ExpectedInfo());
             EXPECT_EQ(observer.NextLobby(), offender.ExpectedInfo());
@@ -151,7 +151,9 @@ TEST_F(ServerLimits, SilentClientsAreDroppedAfterTheIdleLimit) {
 }
 
 TEST_F(ServerLimits, ClientThatDoesNotReadIsDropped) {
-    StartServer({QStringLiteral("--max-outbound-bytes"), QStringLiteral("65536")});
+    // No rate on private messages: the flood must reach the link that does not read.
+    StartServer({QStringLiteral("--max-outbound-bytes"), QStringLiteral("65536"), QStringLiteral("--rate-private"),
+                 QStringLiteral("0")});
     CTestClient& sender = AddUser("Send");
 
     // A plain socket that logs in and then never reads, with a small window.

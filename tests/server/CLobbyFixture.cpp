@@ -1,5 +1,7 @@
 #include "CLobbyFixture.h"
 
+#include "MsgCodec.h"
+
 void CLobbyFixture::StartServer(QStringList args) {
     m_pServer = std::make_unique<CServerProcess>(args);
     ASSERT_TRUE(m_pServer->Start()) << m_pServer->StdErr().toStdString();
@@ -42,7 +44,9 @@ std::string CLobbyFixture::TakeSeat(CTestClient& user, const std::string& assign
     std::string seats = user.NextRoom();
     EXPECT_EQ(seats.substr(0, 3), "11^");
     EXPECT_EQ(user.NextRoom(), "14^");
-    EXPECT_EQ(user.NextRoom().substr(0, 3), "15^");
+    std::string voiceStart = user.NextRoom();
+    EXPECT_EQ(voiceStart.substr(0, 3), "15^");
+    m_voiceArgs[user.Id()] = GetMsgField(voiceStart, 2);
     EXPECT_EQ(user.NextRoom().substr(0, 2), "6^");
     for (CTestClient* other : seated) EXPECT_EQ(other->NextRoom(), seats) << other->Nickname();
     return seats;

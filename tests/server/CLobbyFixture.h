@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ protected:
     std::string TakeSeat(CTestClient& user, const std::string& assignment, int avatar,
                          const std::vector<CTestClient*>& seated, const std::string& taken);
 
+    // The voice start argument (message 15) user got when last taking a seat.
+    std::string VoiceArg(const CTestClient& user) const {
+        auto it = m_voiceArgs.find(user.Id());
+        return it == m_voiceArgs.end() ? std::string() : it->second;
+    }
+
     // Nothing unexpected reached any lobby link.
     void Synced();
 
@@ -39,4 +46,5 @@ protected:
 
     std::unique_ptr<CServerProcess> m_pServer;
     std::vector<std::unique_ptr<CTestClient>> m_users;
+    std::map<int, std::string> m_voiceArgs;
 };

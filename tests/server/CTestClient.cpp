@@ -31,7 +31,7 @@ std::string CTestClient::LoginText(int voreId) const {
     // The login's last field has no '^' after it.
     return Compose({"30", std::to_string(voreId), m_strNickname + " Tester", m_strNickname,
                     m_strNickname + "@example.org", "20-25", "1", "75001", "France", "20"}) +
-           "cpp";
+           "cpp" + (m_strSecret.empty() ? std::string() : '^' + m_strSecret + '^');
 }
 
 std::string CTestClient::ExpectedInfo(int roomId, const std::string& roomName) const {
@@ -41,9 +41,25 @@ std::string CTestClient::ExpectedInfo(int roomId, const std::string& roomName) c
 }
 
 bool CTestClient::Connect() {
-    m_pLobby = std::make_unique<CConnection>([this](const std::string& t) { m_lobbyTexts.push_back(t); });
+    m_pLobby = std::make_unique<CConnection>([this](const std::string& t) {
+        if (m_lobbyObserver)
+            m_lobbyObserver(t);
+        else
+            m_lobbyTexts.push_back(t);
+    });
     CConnection::SetLocalAddress(QHostAddress(m_strAddress));
     return m_pLobby->Open(m_server.Address().toStdString(), kLobbyPortBase + m_server.PortOffset()) == 1;
+}
+
+int CTestClient::TakeRegistration(const std::string& text) {
+    const std::string secret = GetMsgField(text, 3);
+    if (GetMsgType(text) != ServerMsg::Registered || secret.size() != 32 ||
+        secret.find_first_not_of("0123456789abcdef") != std::string::npos ||
+        text != "60^" + GetMsgField(text, 2) + "^" + secret + "^")
+        return 0;
+    m_nId = MsgToInt(GetMsgField(text, 2));
+    m_strSecret = secret;
+    return m_nId;
 }
 
 void CTestClient::Login(int voreId) { SendLobby(LoginText(voreId)); }
@@ -55,7 +71,7 @@ bool CTestClient::LoginAndWait(int voreId) {
     for (;;) {
         std::string t = NextLobby();
         if (t.empty()) return false;
-        if (GetMsgType(t) == ServerMsg::Registered) m_nId = MsgToInt(GetMsgField(t, 2));
+        if (GetMsgType(t) == ServerMsg::Registered && TakeRegistration(t) == 0) return false;
         if (GetMsgType(t) == ServerMsg::UserInfo && MsgToInt(GetMsgField(t, 2)) == m_nId &&
             GetMsgField(t, 4) == m_strNickname)
             break;
@@ -77,7 +93,8 @@ bool CTestClient::EnterRoomServer(const std::string& assignment) {
     m_pRoom = std::make_unique<CConnection>([this](const std::string& t) { m_roomTexts.push_back(t); });
     CConnection::SetLocalAddress(QHostAddress(m_strAddress));
     if (m_pRoom->Open(GetMsgField(assignment, 2), portField + kRoomPortBaseAdd) != 1) return false;
-    SendRoom(Compose({"1", std::to_string(m_nId)}));
+    SendRoom(m_strSecret.empty() ? Compose({"1", std::to_string(m_nId)})
+                                 : Compose({"1", std::to_string(m_nId), m_strSecret}));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     // Connect + Login, then reads the answer up to the own 61: sets Id().
     // Returns false when the answer did not come.
     bool LoginAndWait(int voreId = 0);
+
+    // Lobby texts go to observer as they arrive instead of being kept.
+    void SetLobbyObserver(std::function<void(const std::string&)> observer) { m_lobbyObserver = std::move(observer); }
 
     void SendLobby(const std::string& text);
     void SendRoom(const std::string& text);
@@ -56,6 +60,13 @@ public:
 
     int Id() const { return m_nId; }
     void SetId(int id) { m_nId = id; }
+    // The account secret from the registration (60), sent with every login
+    // and room login once known.
+    const std::string& Secret() const { return m_strSecret; }
+    void SetSecret(std::string secret) { m_strSecret = std::move(secret); }
+    // Takes a registration (60): id and secret. Returns the id, 0 when text
+    // is not a registration with a well-formed secret.
+    int TakeRegistration(const std::string& text);
     const std::string& Nickname() const { return m_strNickname; }
     std::string Address() const { return m_strAddress.toStdString(); }
     CConnection* Lobby() const { return m_pLobby.get(); }
@@ -76,9 +87,11 @@ private:
     QString m_strAddress;
     std::string m_strNickname;
     int m_nId = 0;
+    std::string m_strSecret;
     int m_nSync = 0;
     std::unique_ptr<CConnection> m_pLobby;
     std::unique_ptr<CConnection> m_pRoom;
     std::deque<std::string> m_lobbyTexts;
+    std::function<void(const std::string&)> m_lobbyObserver;
     std::deque<std::string> m_roomTexts;
 };

@@ -5,6 +5,7 @@
 #include "CServerProcess.h"
 #include "CTestClient.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
@@ -19,8 +20,7 @@ TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
     CTestClient ann(server, 1, "Ann");
     ASSERT_TRUE(ann.Connect());
     ann.Login(0);
-    EXPECT_EQ(ann.NextLobby(), "60^1001^");
-    ann.SetId(1001);
+    EXPECT_EQ(ann.TakeRegistration(ann.NextLobby()), 1001);
     EXPECT_EQ(ann.NextLobby(), ann.ExpectedInfo());
     EXPECT_EQ(ann.ExpectedInfo(),
               "61^1001^Ann Tester^Ann^Ann@example.org^20-25^1^75001^France^0^" + ann.Address() + "^NULL^");
@@ -28,8 +28,7 @@ TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
     CTestClient bob(server, 2, "Bob");
     ASSERT_TRUE(bob.Connect());
     bob.Login(0);
-    EXPECT_EQ(bob.NextLobby(), "60^1002^");
-    bob.SetId(1002);
+    EXPECT_EQ(bob.TakeRegistration(bob.NextLobby()), 1002);
     EXPECT_EQ(bob.NextLobby(), ann.ExpectedInfo());
     EXPECT_EQ(bob.NextLobby(), bob.ExpectedInfo());
     EXPECT_EQ(ann.NextLobby(), bob.ExpectedInfo());
@@ -55,7 +54,8 @@ TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
     const std::string annSeated = "11^1^0^0^0^Ann^NULL^NULL^NULL^" + ann.Address() + "^NULL^NULL^NULL^";
     EXPECT_EQ(ann.NextRoom(), annSeated);
     EXPECT_EQ(ann.NextRoom(), "14^");
-    EXPECT_EQ(ann.NextRoom(), "15^1.1.1001^");
+    // The voice start argument carries a key of the member's own after the Vore ID.
+    EXPECT_THAT(ann.NextRoom(), ::testing::MatchesRegex("15\\^1\\.1\\.1001\\.[0-9A-Za-z]{12}\\^"));
     EXPECT_EQ(ann.NextRoom(), "6^0^0^0^0^");
 
     // Bob enters and picks avatar 6 (seat 2, second kind).
@@ -67,7 +67,7 @@ TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
     EXPECT_EQ(ann.NextRoom(), bothSeated);
     EXPECT_EQ(bob.NextRoom(), bothSeated);
     EXPECT_EQ(bob.NextRoom(), "14^");
-    EXPECT_EQ(bob.NextRoom(), "15^1.2.1002^");
+    EXPECT_THAT(bob.NextRoom(), ::testing::MatchesRegex("15\\^1\\.2\\.1002\\.[0-9A-Za-z]{12}\\^"));
     EXPECT_EQ(bob.NextRoom(), "6^0^0^0^0^");
 
     // Room chat reaches the others only.
@@ -133,8 +133,7 @@ TEST(ServerEndToEnd, TwoUsersMeetTalkAndLeave) {
     CTestClient cid(server, 3, "Cid");
     ASSERT_TRUE(cid.Connect());
     cid.Login(0);
-    EXPECT_EQ(cid.NextLobby(), "60^1003^");
-    cid.SetId(1003);
+    EXPECT_EQ(cid.TakeRegistration(cid.NextLobby()), 1003);
     EXPECT_EQ(cid.NextLobby(), cid.ExpectedInfo());
     EXPECT_TRUE(cid.LobbySync(&extra)) << extra;
 

@@ -2,12 +2,14 @@
 // the client's catalogue knows (39, 63-74), seats and the talk queue, and
 // what a dropped link leaves behind.
 #include "CLobbyFixture.h"
+#include "CVoiceRelay.h"
 
 #include "MsgCodec.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QUdpSocket>
 
 #include <algorithm>
@@ -192,7 +194,13 @@ TEST_F(ServerFlows, SeatsTalkQueueAndLeavingSpeaker) {
     std::string seats = bob.NextRoom();
     EXPECT_EQ(seats, "11^0^2^0^8^NULL^Ann^NULL^Bob^NULL^" + ann.Address() + "^NULL^" + bob.Address() + "^");
     EXPECT_EQ(bob.NextRoom(), "14^");
-    EXPECT_EQ(bob.NextRoom(), "15^1.4." + N(bob.Id()) + "^");
+    // The voice start argument: room, seat, Vore ID and a key of bob's own,
+    // within the field's width.
+    const std::string voiceStart = bob.NextRoom();
+    const std::string voicePrefix = "15^1.4." + N(bob.Id()) + ".";
+    EXPECT_EQ(voiceStart.substr(0, voicePrefix.size()), voicePrefix);
+    EXPECT_LE(GetMsgField(voiceStart, 2).size(), 23u);
+    EXPECT_GE(GetMsgField(voiceStart, 2).size(), voicePrefix.size() - 3 + 6);
     EXPECT_EQ(bob.NextRoom(), "6^0^0^0^0^");
     EXPECT_EQ(ann.NextRoom(), seats);
 
@@ -252,6 +260,7 @@ TEST_F(ServerFlows, SecondLoginWithTheSameIdTakesOver) {
     CTestClient& bob = AddUser("Bob");
     CTestClient again(*m_pServer, 9, "Ann");
     again.SetId(ann.Id());
+    again.SetSecret(ann.Secret());
     ASSERT_TRUE(again.Connect());
     again.Login(ann.Id());
     EXPECT_EQ(bob.NextLobby(), "69^" + N(ann.Id()) + "^");
@@ -300,6 +309,22 @@ QByteArray NextDatagram(QUdpSocket& socket, int timeoutMs = 5000) {
     return socket.hasPendingDatagrams() ? socket.receiveDatagram().data() : QByteArray();
 }
 
+// One voice frame as a voice host sends it: "ROOM.SEAT.VOREID.KEY\n", kind 1,
+// a 16-bit sequence number, the payload.
+QByteArray VoiceFrame(const std::string& speaker, int seq, const QByteArray& payload) {
+    QByteArray d = QByteArray::fromStdString(speaker) + '\n';
+    d += char(1);
+    d += char(seq >> 8);
+    d += char(seq & 0xFF);
+    return d + payload;
+}
+
+// What the relay passes on: the speaker without the key, then the body.
+QByteArray Relayed(const std::string& speaker, int seq, const QByteArray& payload) {
+    std::string plain = speaker.substr(0, speaker.rfind('.'));
+    return VoiceFrame(plain, seq, payload);
+}
+
 }  // namespace
 
 TEST_F(ServerFlows, VoiceRelayCarriesOnlyTheFloorHoldersVoice) {
@@ -316,31 +341,41 @@ TEST_F(ServerFlows, VoiceRelayCarriesOnlyTheFloorHoldersVoice) {
     const QHostAddress relay(voice.section(QLatin1Char(':'), 0, 0));
     const quint16 relayPort = static_cast<quint16>(voice.section(QLatin1Char(':'), 1, 1).toInt());
     EXPECT_EQ(relay.toString().toStdString(), Host());
-    QUdpSocket annVoice, bobVoice, cidVoice;
+    QUdpSocket annVoice, bobVoice, cidVoice, annOther;
     ASSERT_TRUE(annVoice.bind(QHostAddress(QString::fromStdString(ann.Address())), 0));
     ASSERT_TRUE(bobVoice.bind(QHostAddress(QString::fromStdString(bob.Address())), 0));
     ASSERT_TRUE(cidVoice.bind(QHostAddress(QString::fromStdString(cid.Address())), 0));
-    const QByteArray annHeader = "1.1." + QByteArray::number(ann.Id()) + "\n";
-    const QByteArray bobHeader = "1.2." + QByteArray::number(bob.Id()) + "\n";
-    annVoice.writeDatagram(annHeader, relay, relayPort);
-    bobVoice.writeDatagram(bobHeader, relay, relayPort);
+    ASSERT_TRUE(annOther.bind(QHostAddress(QString::fromStdString(ann.Address())), 0));
+    const std::string annArg = VoiceArg(ann), bobArg = VoiceArg(bob);
+    ASSERT_EQ(annArg.substr(0, annArg.rfind('.')), "1.1." + std::to_string(ann.Id()));
+    annVoice.writeDatagram(QByteArray::fromStdString(annArg) + '\n', relay, relayPort);
+    bobVoice.writeDatagram(QByteArray::fromStdString(bobArg) + '\n', relay, relayPort);
 
-    // Without the floor nothing is passed on; with it, the datagram goes
-    // whole to the other seated member.
-    annVoice.writeDatagram(annHeader + "before the floor", relay, relayPort);
+    // Without the floor nothing is passed on; with it, the frame goes to the
+    // other seated member, without Ann's key.
+    annVoice.writeDatagram(VoiceFrame(annArg, 1, "before the floor"), relay, relayPort);
     ann.SendRoom("7^1^");
     for (CTestClient* u : {&ann, &bob}) EXPECT_EQ(u->NextRoom(), "6^1^0^0^0^");
-    annVoice.writeDatagram(annHeader + "hello", relay, relayPort);
-    EXPECT_EQ(NextDatagram(bobVoice), annHeader + "hello");
+    annVoice.writeDatagram(VoiceFrame(annArg, 2, "hello"), relay, relayPort);
+    EXPECT_EQ(NextDatagram(bobVoice), Relayed(annArg, 2, "hello"));
 
-    // Claims that do not hold are dropped: someone else's seat from another
-    // address, a member who does not have the floor, a malformed header.
-    cidVoice.writeDatagram(annHeader + "forged", relay, relayPort);
-    bobVoice.writeDatagram(bobHeader + "interrupting", relay, relayPort);
+    // Claims that do not hold are dropped: Ann's seat from another member's
+    // address (with and without her key), a guessed key, the key of another
+    // member, a member who does not have the floor, malformed datagrams.
+    const std::string annPlain = annArg.substr(0, annArg.rfind('.'));
+    const std::string bobKey = bobArg.substr(bobArg.rfind('.') + 1);
+    cidVoice.writeDatagram(VoiceFrame(annArg, 3, "forged"), relay, relayPort);
+    cidVoice.writeDatagram(VoiceFrame(annPlain, 3, "forged"), relay, relayPort);
+    annOther.writeDatagram(VoiceFrame(annPlain + ".guess1", 3, "guessed"), relay, relayPort);
+    annOther.writeDatagram(VoiceFrame(annPlain + "." + bobKey, 3, "borrowed"), relay, relayPort);
+    annOther.writeDatagram(VoiceFrame(annPlain, 3, "no key"), relay, relayPort);
+    bobVoice.writeDatagram(VoiceFrame(bobArg, 1, "interrupting"), relay, relayPort);
     bobVoice.writeDatagram("1.1.x\nbad", relay, relayPort);
     bobVoice.writeDatagram(QByteArray(4000, 'v'), relay, relayPort);
-    annVoice.writeDatagram(annHeader + "again", relay, relayPort);
-    EXPECT_EQ(NextDatagram(bobVoice), annHeader + "again");
+    annVoice.writeDatagram(QByteArray::fromStdString(annArg) + "\n\x01", relay, relayPort);  // truncated
+    annVoice.writeDatagram(QByteArray::fromStdString(annArg) + "\n\x07\x00\x01zz", relay, relayPort);
+    annVoice.writeDatagram(VoiceFrame(annArg, 4, "again"), relay, relayPort);
+    EXPECT_EQ(NextDatagram(bobVoice), Relayed(annArg, 4, "again"));
 
     // The floor passes to Bob: now his voice reaches Ann, and hers stops.
     bob.SendRoom("7^2^");
@@ -350,10 +385,64 @@ TEST_F(ServerFlows, VoiceRelayCarriesOnlyTheFloorHoldersVoice) {
         EXPECT_EQ(u->NextRoom(), "9^1^");
         EXPECT_EQ(u->NextRoom(), "6^0^1^0^0^");
     }
-    annVoice.writeDatagram(annHeader + "too late", relay, relayPort);
-    bobVoice.writeDatagram(bobHeader + "my turn", relay, relayPort);
-    EXPECT_EQ(NextDatagram(annVoice), bobHeader + "my turn");
+    annVoice.writeDatagram(VoiceFrame(annArg, 5, "too late"), relay, relayPort);
+    bobVoice.writeDatagram(VoiceFrame(bobArg, 2, "my turn"), relay, relayPort);
+    EXPECT_EQ(NextDatagram(annVoice), Relayed(bobArg, 2, "my turn"));
     EXPECT_FALSE(bobVoice.hasPendingDatagrams());
     EXPECT_FALSE(cidVoice.hasPendingDatagrams());
+    EXPECT_FALSE(annOther.hasPendingDatagrams());
+    Synced();
+}
+
+TEST_F(ServerFlows, AVoiceFloodFromOneAddressIsCutToItsBudgetAndOtherRoomsGoOn) {
+    StartServer();
+    CTestClient& ann = AddUser("Ann");
+    CTestClient& bob = AddUser("Bob");
+    CTestClient& cid = AddUser("Cid");
+    CTestClient& dan = AddUser("Dan");
+    std::string jazz = MakeRoom(ann, bob, "Jazz");
+    TakeSeat(ann, jazz, 1, {}, "2^0^0^0^0^");
+    TakeSeat(bob, jazz, 2, {&ann}, "2^1^0^0^0^");
+    std::string rock = MakeRoom(cid, dan, "Rock");
+    TakeSeat(cid, rock, 1, {}, "2^0^0^0^0^");
+    TakeSeat(dan, rock, 2, {&cid}, "2^1^0^0^0^");
+    ann.SendRoom("7^1^");
+    for (CTestClient* u : {&ann, &bob}) EXPECT_EQ(u->NextRoom(), "6^1^0^0^0^");
+    cid.SendRoom("7^1^");
+    for (CTestClient* u : {&cid, &dan}) EXPECT_EQ(u->NextRoom(), "6^1^0^0^0^");
+
+    const QString voice = QString::fromStdString(GetMsgField(jazz, 4));
+    const QHostAddress relay(voice.section(QLatin1Char(':'), 0, 0));
+    const quint16 relayPort = static_cast<quint16>(voice.section(QLatin1Char(':'), 1, 1).toInt());
+    QUdpSocket annVoice, bobVoice, cidVoice, danVoice;
+    ASSERT_TRUE(annVoice.bind(QHostAddress(QString::fromStdString(ann.Address())), 0));
+    ASSERT_TRUE(bobVoice.bind(QHostAddress(QString::fromStdString(bob.Address())), 0));
+    ASSERT_TRUE(cidVoice.bind(QHostAddress(QString::fromStdString(cid.Address())), 0));
+    ASSERT_TRUE(danVoice.bind(QHostAddress(QString::fromStdString(dan.Address())), 0));
+    bobVoice.writeDatagram(QByteArray::fromStdString(VoiceArg(bob)) + '\n', relay, relayPort);
+    danVoice.writeDatagram(QByteArray::fromStdString(VoiceArg(dan)) + '\n', relay, relayPort);
+    const std::string annArg = VoiceArg(ann), cidArg = VoiceArg(cid);
+    annVoice.writeDatagram(VoiceFrame(annArg, 0, "first"), relay, relayPort);
+    ASSERT_EQ(NextDatagram(bobVoice), Relayed(annArg, 0, "first"));
+
+    // Cid holds the floor in his room and sends forty times what a voice
+    // host sends, in bursts; Ann speaks at her pace in the other room.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int heard = 0, flood = 0, danGot = 0;
+    for (int frame = 1; frame <= 40; ++frame) {
+        for (int i = 0; i < 50; ++i) cidVoice.writeDatagram(VoiceFrame(cidArg, ++flood, "flood"), relay, relayPort);
+        annVoice.writeDatagram(VoiceFrame(annArg, frame, "voice"), relay, relayPort);
+        heard += NextDatagram(bobVoice, 2000) == Relayed(annArg, frame, "voice") ? 1 : 0;
+        while (danVoice.hasPendingDatagrams()) danGot += danVoice.receiveDatagram().data().endsWith("flood") ? 1 : 0;
+    }
+    CTestClient::WaitForEvents(100);
+    while (danVoice.hasPendingDatagrams()) danGot += danVoice.receiveDatagram().data().endsWith("flood") ? 1 : 0;
+    // Ann's voice went through (a datagram or two lost on a busy machine is
+    // the network's right); of Cid's flood, at most his budget was passed on.
+    EXPECT_GE(heard, 38);
+    const double budget = CVoiceRelay::kBurst + CVoiceRelay::kRatePerSecond * elapsed.elapsed() / 1000.0;
+    EXPECT_LE(danGot, budget + 10) << "of " << flood;
+    EXPECT_GT(danGot, 0);
     Synced();
 }

@@ -4,6 +4,7 @@
 #include "CLobbyFixture.h"
 
 #include "CMsgText.h"
+#include "CRateLimit.h"
 #include "CServerOptions.h"
 #include "MsgCodec.h"
 
@@ -33,26 +34,29 @@ QByteArray Fetch(const QString& host, int port, const QByteArray& request) {
 
 }  // namespace
 
-TEST(ServerStorage, VoreIdsSurviveARestartAndAreNeverReused) {
+TEST(ServerStorage, VoreIdsAndSecretsSurviveARestartAndIdsAreNeverReused) {
     QTemporaryDir data;
-    std::string annInfo;
+    std::string annSecret;
     {
         CServerProcess server({}, data.path());
         ASSERT_TRUE(server.Start()) << server.StdErr().toStdString();
         CTestClient ann(server, 1, "Ann");
         ASSERT_TRUE(ann.LoginAndWait(0));
         EXPECT_EQ(ann.Id(), 1001);
+        annSecret = ann.Secret();
         CTestClient bob(server, 2, "Bob");
         ASSERT_TRUE(bob.LoginAndWait(0));
         EXPECT_EQ(bob.Id(), 1002);
+        EXPECT_NE(bob.Secret(), annSecret);
         EXPECT_EQ(server.Stop(), 0) << server.StdErr().toStdString();
     }
     EXPECT_TRUE(QFile::exists(data.path() + QStringLiteral("/accounts.sqlite")));
     {
         CServerProcess server({}, data.path());
         ASSERT_TRUE(server.Start()) << server.StdErr().toStdString();
-        // A known id logs in as itself: no new id.
+        // A known id with its secret logs in as itself: no new id, no new secret.
         CTestClient ann(server, 1, "Ann");
+        ann.SetSecret(annSecret);
         ASSERT_TRUE(ann.Connect());
         ann.Login(1001);
         ann.SetId(1001);
@@ -61,18 +65,12 @@ TEST(ServerStorage, VoreIdsSurviveARestartAndAreNeverReused) {
         CTestClient cid(server, 3, "Cid");
         ASSERT_TRUE(cid.LoginAndWait(0));
         EXPECT_EQ(cid.Id(), 1003);
-        // Ids the database never gave out are taken over, however large, and
-        // the sequence goes around them.
+        // Ids the server never gave out are refused, not created.
         for (auto [index, claimed] : {std::pair{4, 1004}, std::pair{6, 2147483647}}) {
             CTestClient old(server, index, "Old");
             ASSERT_TRUE(old.Connect());
             old.Login(claimed);
-            old.SetId(claimed);
-            EXPECT_EQ(old.SkipLobbyTo(61).substr(0, 7), "61^1001");
-            EXPECT_EQ(old.SkipLobbyTo(61).substr(0, 7), "61^1003");
-            EXPECT_EQ(old.SkipLobbyTo(61), old.ExpectedInfo());
-            // Gone before the next one comes, so that it does not list this one.
-            old.SendLobby("36^" + std::to_string(claimed) + "^");
+            EXPECT_EQ(old.NextLobby(), "76^This Vore ID is not known here.\nPlease register again.^");
             EXPECT_TRUE(old.WaitLobbyClosed());
         }
         EXPECT_EQ(server.Stop(), 0) << server.StdErr().toStdString();
@@ -82,7 +80,7 @@ TEST(ServerStorage, VoreIdsSurviveARestartAndAreNeverReused) {
         ASSERT_TRUE(server.Start()) << server.StdErr().toStdString();
         CTestClient dee(server, 5, "Dee");
         ASSERT_TRUE(dee.LoginAndWait(0));
-        EXPECT_EQ(dee.Id(), 1005);
+        EXPECT_EQ(dee.Id(), 1004);
     }
 }
 
@@ -226,6 +224,15 @@ TEST(ServerOptions, ParsesAndRejects) {
         {{"--admin-redirect", "1.2.3.256"}, false},
         {{"--admin-redirect", "0.0.0.0"}, true},
         {{"--frobnicate"}, false},
+        {{"--rate-private", "5/2", "--rate-chat", "0", "--login-timeout-ms", "500", "--max-per-address", "3"}, true},
+        {{"--rate-private", "5"}, false},
+        {{"--rate-private", "0/10"}, false},
+        {{"--rate-invitations", "5/0"}, false},
+        {{"--rate-join-requests", "-1/5"}, false},
+        {{"--rate-registrations", "3/x"}, false},
+        {{"--rate-chat", "/5"}, false},
+        {{"--max-per-address", "0"}, false},
+        {{"--login-timeout-ms", "10"}, false},
     };
     for (const Case& c : cases) {
         CServerOptions options;
@@ -240,4 +247,47 @@ TEST(ServerOptions, ParsesAndRejects) {
     EXPECT_EQ(options.RoomPort(1), 1721);
     EXPECT_EQ(options.RoomPortField(1), 11);
     EXPECT_EQ(options.WebPort(), 1790);
+    // Every limit has its default, and --help names it.
+    EXPECT_EQ(options.m_privateMessages.Text(), "20/10");
+    EXPECT_EQ(options.m_registrations.Text(), "3/60");
+    EXPECT_EQ(options.m_nLoginTimeoutMs, 15000);
+    const QString help = CServerOptions::UsageText();
+    for (const char* line : {"--max-per-address N     connections per source address and listener (default 16)",
+                             "(default 15000)", "invitations per user (default 5/60)",
+                             "join requests per user (default 5/60)", "private messages per user (default 20/10)",
+                             "room chat lines per user (default 20/10)", "new accounts per source address (default 3/60)"})
+        EXPECT_TRUE(help.contains(QLatin1String(line))) << line;
+}
+
+TEST(ServerRateLimit, DropsOverTheRateAndClosesASenderWhoGoesOn) {
+    using V = CRateLimit::Verdict;
+    const auto t0 = CRateLimit::Clock::now();
+    auto at = [&](double s) { return t0 + std::chrono::duration_cast<CRateLimit::Clock::duration>(std::chrono::duration<double>(s)); };
+    struct Step {
+        double when;  // seconds
+        V expected;
+    };
+    struct Case {
+        const char* what;
+        RateLimit limit;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"no limit", {0, 1}, {{0, V::Pass}, {0, V::Pass}, {0, V::Pass}}},
+        {"burst, then drops, then the close",
+         {2, 10},
+         {{0, V::Pass}, {0, V::Pass}, {0, V::Drop}, {0, V::Drop}, {0, V::Close}}},
+        {"the rate refills", {2, 10}, {{0, V::Pass}, {0, V::Pass}, {0, V::Drop}, {10.1, V::Pass}, {10.1, V::Drop}}},
+        {"a pause pays the debt back",
+         {2, 10},
+         {{0, V::Pass}, {0, V::Pass}, {0, V::Drop}, {0, V::Drop}, {25, V::Pass}, {25, V::Pass}}},
+        {"steady at the rate passes", {2, 10}, {{0, V::Pass}, {5, V::Pass}, {10, V::Pass}, {15, V::Pass}, {20, V::Pass}}},
+    };
+    for (const Case& c : cases) {
+        CRateLimit fresh(c.limit);
+        for (std::size_t i = 0; i < c.steps.size(); ++i)
+            EXPECT_EQ(fresh.Take(at(c.steps[i].when)), c.steps[i].expected) << c.what << " step " << i;
+    }
+    RateLimit parsed;
+    EXPECT_TRUE(RateLimit::Parse("7/3", &parsed));
+    EXPECT_EQ(parsed.Text(), "7/3");
 }

@@ -81,6 +81,8 @@ protected:
         CQuilloClientApp::Options options;
         options.m_strServer = kLobbyHost;
         options.m_strWebBase = QStringLiteral("http://%1:9").arg(kNobodyHost);
+        // The file-transfer listener on an address of this process's own.
+        options.m_bindAddress = QHostAddress(QString::fromLatin1(kLobbyHost));
         if (change) change(options);
         m_dlg = std::make_unique<CQuilloClientDlg>(options);
         CProtocolHost::Install(m_dlg.get(), &m_host);

@@ -2,6 +2,7 @@
 // address (real sockets, the real dispatcher): start-up, the state machine,
 // the timers that matter (driven by the test, never waited for), the exit
 // question, back to the lobby, redirects and notices, the tray.
+#include "CAccountSecretFile.h"
 #include "CBannerWindow.h"
 #include "CInputPrivateDataDlg.h"
 #include "CParloBitmapButton.h"
@@ -420,8 +421,10 @@ TEST_F(MainWindowTest, ANewUserRegistersWaitsAndIsThanked) {
         form = thanks->Form();
         thanks->Timers().Fire(TIMER_THANK_YOU);
     });
-    m_lobby->Send(0, {"60^4242^"});
+    const std::string secret = "5f0e0c3b8a1d4e2f9a7b6c5d4e3f2a1b";
+    m_lobby->Send(0, {"60^4242^" + secret + "^"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.isVisible(); }));
+    EXPECT_EQ(CAccountSecretFile::Load(), secret);
     EXPECT_EQ(thankedNick, "ada");
     EXPECT_EQ(thankedId, 4242);
     EXPECT_EQ(form, kThankYouForm);
@@ -435,6 +438,35 @@ TEST_F(MainWindowTest, ANewUserRegistersWaitsAndIsThanked) {
     EXPECT_EQ(RecordText(saved.Nickname), "ada");
     EXPECT_EQ(RecordText(saved.Country), "Algeria");
     EXPECT_EQ(QFile(QDir::current().filePath("user.dat")).size(), 228);
+    EXPECT_TRUE(m_boxes.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, AKnownAccountKeepsTheSecretItIsGivenAndSendsItFromThenOn) {
+    ASSERT_TRUE(StartRegistered());
+    ASSERT_TRUE(LobbyGot(kLogin1001));  // no secret yet: the plain login
+    bool thanked = false;
+    WhenModal<CThankYouDlg>([&](CThankYouDlg* thanks) {
+        thanked = true;
+        thanks->Timers().Fire(TIMER_THANK_YOU);
+    });
+    const QPoint placed = m_dlg->pos();
+    const std::string secret = "5f0e0c3b8a1d4e2f9a7b6c5d4e3f2a1b";
+    m_lobby->Send(0, {"60^1001^" + secret + "^"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CAccountSecretFile::Load() == secret; }));
+    QTest::qWait(100);
+    // The same account: not a registration, so no thank-you and no move.
+    EXPECT_FALSE(thanked);
+    EXPECT_EQ(m_dlg->pos(), placed);
+    UserRecord saved;
+    ASSERT_EQ(CUserDataFile().LoadUserData(saved), 1);
+    EXPECT_EQ(saved.TalkId, 1001);
+
+    // The next run sends it after the login's tail.
+    m_dlg.reset();
+    delete g_pLobbyConnection;
+    g_pLobbyConnection = nullptr;
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(LobbyGot(kLogin1001 + "^" + secret + "^", 1));
     EXPECT_TRUE(m_boxes.messages.isEmpty());
 }
 

@@ -44,10 +44,21 @@ FormInput With(std::function<void(FormInput&)> change) {
     return in;
 }
 
+// Typed key by key; letters beyond ASCII, which the test's simulated
+// keyboard lacks, come in as an input method would put them.
+void Type(QLineEdit* edit, const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() > 0x7F) {
+            edit->insert(text);
+            return;
+        }
+    QTest::keyClicks(edit, text);
+}
+
 // Types and clicks the input into the form as a user would.
 void Fill(CInputPrivateDataDlg& form, const FormInput& in) {
-    QTest::keyClicks(form.NameEdit(), in.name);
-    QTest::keyClicks(form.NicknameEdit(), in.nickname);
+    Type(form.NameEdit(), in.name);
+    Type(form.NicknameEdit(), in.nickname);
     QTest::keyClicks(form.EmailEdit(), in.email);
     for (int i = 0; i <= in.ageGroup; ++i) QTest::keyClick(form.AgeGroupBox(), Qt::Key_Down);
     if (in.gender == FormInput::Male) ClickAt(&form, form.MaleButton()->geometry().center());
@@ -130,13 +141,32 @@ INSTANTIATE_TEST_SUITE_P(
                          "The '-' character cannot be used in this field."},
         RegistrationCase{"country_empty", With([](auto& in) { in.country = -1; }),
                          "You must indicate your country."},
+        // A typed country completes to its list item (blanks and case aside).
         RegistrationCase{"country_typed", With([](auto& in) {
                              in.country = -1;
                              in.countryTyped = "Canada ";
                          }),
+                         ""},
+        RegistrationCase{"country_typed_in_part", With([](auto& in) {
+                             in.country = -1;
+                             in.countryTyped = "swed";
+                         }),
+                         ""},
+        RegistrationCase{"country_not_in_the_list", With([](auto& in) {
+                             in.country = -1;
+                             in.countryTyped = "Atlantis";
+                         }),
                          "You can only enter a country from the list."},
-        RegistrationCase{"country_chosen_then_typed_over", With([](auto& in) { in.countryTyped = "Algeria"; }),
-                         "You can only enter a country from the list."}),
+        RegistrationCase{"country_chosen_then_typed_over", With([](auto& in) { in.countryTyped = "Algeria"; }), ""},
+        RegistrationCase{"country_chosen_then_mistyped", With([](auto& in) { in.countryTyped = "Algeriax"; }),
+                         "You can only enter a country from the list."},
+        // Letters the wire's code page lacks are named, never sent as '?'.
+        RegistrationCase{"name_in_cyrillic", With([](auto& in) { in.name = "\u0410\u0434\u0430"; }),
+                         "The characters '\u0410\u0434\u0430' cannot be sent.\nPlease use Latin letters (Western "
+                         "European) only."},
+        RegistrationCase{"nickname_in_greek", With([](auto& in) { in.nickname = "\u03B1da"; }),
+                         "The '\u03B1' character cannot be sent.\nPlease use Latin letters (Western European) only."},
+        RegistrationCase{"western_letters_are_fine", With([](auto& in) { in.name = "Zo\u00EB Br\u00FCck"; }), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Registration, FieldsThatPassedAreWrittenBeforeTheFirstFailure) {
@@ -244,16 +274,76 @@ TEST(Registration, TheCloseBoxCancelsOnlyWhenPressedAndReleasedInside) {
     EXPECT_EQ(RecordText(record.Name), "");  // nothing written
 }
 
-TEST(Registration, EscapeDoesNotCancelEnterChecks) {
+TEST(Registration, EnterChecksAndEscapeCancelsLikeTheCloseBox) {
     UserRecord record;
     CInputPrivateDataDlg form(&record, false);
     form.show();
-    QTest::keyClick(&form, Qt::Key_Escape);
-    EXPECT_TRUE(form.isVisible());
     CBoxAnswerer boxes;
     QTest::keyClick(&form, Qt::Key_Return);
     EXPECT_EQ(boxes.messages, QStringList{"You must enter your name."});
     EXPECT_TRUE(form.isVisible());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(RecordText(record.Name), "");
+}
+
+// After a refused check the field it is about has the keyboard.
+TEST(Registration, TheRefusedFieldGetsTheFocus) {
+    const struct {
+        const char* what;
+        std::function<void(FormInput&)> change;
+        QWidget* (*field)(const CInputPrivateDataDlg&);
+    } cases[] = {
+        {"name", [](FormInput& in) { in.name = "Ada 2"; }, [](const CInputPrivateDataDlg& f) -> QWidget* { return f.NameEdit(); }},
+        {"nickname", [](FormInput& in) { in.nickname = "support"; },
+         [](const CInputPrivateDataDlg& f) -> QWidget* { return f.NicknameEdit(); }},
+        {"e-mail", [](FormInput& in) { in.email = "ada^@b"; },
+         [](const CInputPrivateDataDlg& f) -> QWidget* { return f.EmailEdit(); }},
+        {"zip code", [](FormInput& in) { in.zipCode = "1-2"; },
+         [](const CInputPrivateDataDlg& f) -> QWidget* { return f.ZipCodeEdit(); }},
+        {"country", [](FormInput& in) { in.country = -1; },
+         [](const CInputPrivateDataDlg& f) -> QWidget* { return f.CountryBox(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserRecord record;
+        CInputPrivateDataDlg form(&record, false);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        Fill(form, With(c.change));
+        form.AgeGroupBox()->setFocus();
+        CBoxAnswerer boxes;
+        ClickAt(&form, CInputPrivateDataDlg::kOkRect.center());
+        ASSERT_EQ(boxes.messages.size(), 1);
+        QWidget* focus = form.focusWidget();  // the form's keyboard holder, active or not
+        QWidget* expected = c.field(form);
+        EXPECT_TRUE(focus == expected || (focus && expected->isAncestorOf(focus)))
+            << (focus ? focus->metaObject()->className() : "none");
+    }
+}
+
+TEST(Registration, FindCountryIgnoresBlanksAndCase) {
+    const struct {
+        const char* typed;
+        bool prefix;
+        const char* found;  // null: none
+    } cases[] = {
+        {"Canada", false, "Canada "}, {"canada ", false, "Canada "}, {"vanuatu", false, " Vanuatu "},
+        {"Van", true, " Vanuatu "},   {"Van", false, nullptr},       {"united k", true, "United Kingdom "},
+        {"", true, nullptr},          {"  ", true, nullptr},          {"Atlantis", true, nullptr},
+        {"Ca", true, "Cambodia "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int index = CInputPrivateDataDlg::FindCountry(QString::fromLatin1(c.typed), c.prefix);
+        if (!c.found) {
+            EXPECT_EQ(index, -1);
+            continue;
+        }
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(CInputPrivateDataDlg::Countries()[index], QString::fromLatin1(c.found));
+    }
 }
 
 TEST(Registration, ViewModeShowsAProfileAndOkEndsIt) {

@@ -59,10 +59,11 @@ QByteArray SoundBytes(std::string_view name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-TEST(SkinSounds, TheFiveSoundsAreNamedAsTheClientPlaysThem)
+TEST(SkinSounds, TheSoundsAreNamedAsTheClientPlaysThem)
 {
     std::set<std::string_view> names(AllSkinSounds().begin(), AllSkinSounds().end());
-    EXPECT_EQ(names, (std::set<std::string_view>{"inviteSound", "joinSound", "declineSound", "popupSound", "redLightSound"}));
+    EXPECT_EQ(names, (std::set<std::string_view>{"inviteSound", "joinSound", "declineSound", "popupSound", "redLightSound",
+                                                 "turnSound"}));
 }
 
 // Short 16-bit PCM tones that start and end in silence (no click), reach a

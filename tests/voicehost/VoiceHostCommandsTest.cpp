@@ -4,6 +4,7 @@
 #include "IVoiceAudio.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -94,3 +95,18 @@ TEST(VoiceHostLog, AnUnwritableLogDoesNotStopTheCommands) {
 }
 
 }  // namespace
+
+TEST(VoiceHostLog, StaysBoundedKeepingThePreviousPart) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("voicehost.log"));
+    CVoiceHostLog small(path, 1000);
+    for (int i = 0; i < 500; ++i) ASSERT_TRUE(small.Append(QStringLiteral("line %1 of a long session").arg(i)));
+    EXPECT_LE(QFileInfo(path).size(), 1000);
+    EXPECT_LE(QFileInfo(path + QStringLiteral(".1")).size(), 1000);
+    QFile last(path);
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(last.readAll().endsWith("line 499 of a long session\n"));
+    // A line longer than the whole limit is cut, not a reason to grow.
+    ASSERT_TRUE(small.Append(QString(5000, QLatin1Char('x'))));
+    EXPECT_LE(QFileInfo(path).size(), 1000);
+}

@@ -20,11 +20,21 @@ namespace {
 const QString kTitle = QString::fromLatin1(kVoiceHostTitle);
 const QString kProgram = QStringLiteral(VOICEHOST_PROGRAM);
 
-QStringList LogLines(const QString& dir) {
+QStringList AllLogLines(const QString& dir) {
     QFile f(QDir(dir).filePath(QString::fromLatin1(kVoiceHostLogName)));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// The commands the voice host logged (the audio's own lines aside).
+QStringList LogLines(const QString& dir) {
+    QStringList lines;
+    for (const QString& line : AllLogLines(dir))
+        if (line.startsWith(QLatin1String("start ")) || line.startsWith(QLatin1String("transmit ")) ||
+            line == QLatin1String("quit"))
+            lines << line;
     return lines;
 }
 
@@ -84,6 +94,24 @@ TEST_F(VoiceHostProgram, LogsWhatItWasToldAndEndsOnClose) {
                                                   QStringLiteral("transmit on"), QStringLiteral("transmit off"),
                                                   QStringLiteral("quit")}));
     EXPECT_FALSE(CNamedEndpoint::Exists(kTitle));
+}
+
+TEST_F(VoiceHostProgram, WithoutASoundServerItSaysSoOnceAndStillTakesCommands) {
+    qputenv("PULSE_SERVER", "unix:" + work.filePath(QStringLiteral("no-such-socket")).toUtf8());
+    QProcess* host = Start({QStringLiteral("127.0.0.1:9"), QStringLiteral("1.1.1001.key"),
+                            QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    qunsetenv("PULSE_SERVER");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AllLogLines(work.path()).size() >= 2; }, 10000));
+    ASSERT_TRUE(Post(VoiceHostMsg::StartTransmit));
+    ASSERT_TRUE(Post(VoiceHostMsg::StopTransmit));
+    ASSERT_TRUE(Post(VoiceHostMsg::Close));
+    ASSERT_TRUE(Finished(host));
+    EXPECT_EQ(host->exitCode(), 0);
+    const QStringList lines = AllLogLines(work.path());
+    EXPECT_EQ(lines.filter(QStringLiteral("no sound server")).size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(LogLines(work.path()), (QStringList{QStringLiteral("start 127.0.0.1:9 1.1.1001.key"),
+                                                  QStringLiteral("transmit on"), QStringLiteral("transmit off"),
+                                                  QStringLiteral("quit")}));
 }
 
 TEST_F(VoiceHostProgram, IgnoresMessagesWithoutTheCommandWParam) {

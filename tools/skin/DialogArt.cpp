@@ -115,10 +115,12 @@ QImage RegistrationForm(bool view)
         // the gender radio buttons write their labels in black: give them a light strip
         p.fillPath(RoundRect(QRectF(186, 253, 178, 26), 8), QColor(255, 255, 255, 215));
         Text(p, QRectF(40, 360, 270, 16), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("We never show your name or e-mail to others."), Font(10.5), Qt::white, shade);
+             QStringLiteral("Other users can see these details, e-mail included."), Font(10.5), Qt::white, shade);
     }
-    // The OK button sits on a paper dock, so its picture blends in.
-    Card(p, QRectF(314, 309, 81, 80), 14);
+    // The OK button sits on a paper dock, so its picture blends in. The
+    // dock starts right of the country box (which ends at x 321), so that
+    // neither hides the other; the form shows the button from there on.
+    Card(p, QRectF(322, 309, 73, 80), 12);
     p.drawImage(320, 315, MessageButton(MsgButton::Ok, Press::Up).copy(0, 0, 64, 67));
     return img;
 }

@@ -85,13 +85,10 @@ QImage MessageIcon(bool badge)
     return img;
 }
 
-// The agent's mark: a globe with a plug dot, green when enabled.
-QImage AgentIcon(bool enabled)
+// The agent's status dot on the 64 x 64 app mark: a check when enabled, a
+// bar when not.
+void AgentBadge(QPainter& p, bool enabled)
 {
-    QImage img = Canvas(64, 64);
-    QPainter p(&img);
-    Prepare(p);
-    AppMark(p, QRectF(4, 3, 56, 56), enabled ? pal::Teal : pal::Grey, !enabled);
     const QRectF dot(40, 38, 22, 22);
     Face(p, dot, 11, enabled ? pal::Leaf : pal::Berry, Press::Up);
     if (enabled) {
@@ -100,6 +97,16 @@ QImage AgentIcon(bool enabled)
         p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(45, 49), QPointF(57, 49));
     }
+}
+
+// The agent's mark: a globe with a plug dot, green when enabled.
+QImage AgentIcon(bool enabled)
+{
+    QImage img = Canvas(64, 64);
+    QPainter p(&img);
+    Prepare(p);
+    AppMark(p, QRectF(4, 3, 56, 56), enabled ? pal::Teal : pal::Grey, !enabled);
+    AgentBadge(p, enabled);
     return img;
 }
 
@@ -113,4 +120,16 @@ void AddIconArt(SkinGenerator& gen)
     gen.Add(141, [] { return MessageIcon(false); });
     gen.Add(130, [] { return AgentIcon(true); });
     gen.Add(137, [] { return AgentIcon(false); });
+}
+
+QImage DrawProgramIcon(bool agent, int size)
+{
+    QImage img = Canvas(size, size);
+    QPainter p(&img);
+    Prepare(p);
+    p.scale(size / 64.0, size / 64.0);
+    AppMark(p, QRectF(4, 3, 56, 56), pal::Teal, false);
+    if (agent)
+        AgentBadge(p, true);
+    return img;
 }

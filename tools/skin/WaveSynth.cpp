@@ -105,6 +105,13 @@ std::vector<std::int16_t> SynthesizeSound(std::string_view name)
         Strike(v, 0.15, 311.13, 0.9, kHollow, 0.16);
         return Finish(v);
     }
+    if (name == "turnSound") {
+        // a bright bell fifth, rising: your turn, the light is green
+        auto v = buffer(0.45);
+        Strike(v, 0.00, 880.00, 0.7, kBell, 0.45);
+        Strike(v, 0.08, 1318.51, 0.8, kBell, 0.37);
+        return Finish(v);
+    }
     return {};
 }
 

@@ -1,4 +1,4 @@
-// The client's five sounds, synthesised: short bell and marimba tones.
+// The client's sounds, synthesised: short bell and marimba tones.
 #pragma once
 
 #include <cstdint>

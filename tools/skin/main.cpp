@@ -7,9 +7,11 @@
 // DIR/contact-sheet.png. With --qrc, also a Qt resource file that maps them
 // to :/skin/<id>.png and :/sounds/<name>.wav. With --previews, also
 // DIR/preview-*.png: windows put together from their pictures, for review.
+// With --program-icon, one program icon at one size (ProgramIcon.h).
 
 #include "ContactSheet.h"
 #include "Previews.h"
+#include "ProgramIcon.h"
 #include "SkinGenerator.h"
 #include "SkinTable.h"
 #include "WaveSynth.h"
@@ -85,6 +87,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     QGuiApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--program-icon"))
+        return WriteProgramIcon(app.arguments().mid(1));
 
     QString outDir, qrcPath;
     bool previews = false;
