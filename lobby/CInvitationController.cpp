@@ -274,8 +274,9 @@ void CInvitationController::OnPopupNo(int kind) {
             break;
         case PopupKind::Inviting:
         case PopupKind::RequestingJoin:
-            // Nothing was sent, so nothing can time out.
-            m_Timers.Kill(IDT_REQUEST_TIMEOUT);
+            // Nothing is sent. Timer 108 keeps running: a request sent
+            // before this one may still be waiting for its answer, and the
+            // timer is what ends that wait; without a wait it says nothing.
             break;
     }
     ClosePopup();

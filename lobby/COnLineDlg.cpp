@@ -8,6 +8,7 @@
 #include "IFileTransferStarter.h"
 #include "IOnLineHost.h"
 #include "LobbyIds.h"
+#include "PlainToolTip.h"
 #include "WindowMessage.h"
 
 #include <QContextMenuEvent>
@@ -467,7 +468,7 @@ void COnLineDlg::leaveEvent(QEvent* e) {
 void COnLineDlg::ShowLineTooltip() {
     const QString text = TooltipText(m_nTipLine);
     if (text.isEmpty()) return;
-    QToolTip::showText(mapToGlobal(m_tipPos + QPoint(0, 16)), text, this, LineRect(m_nTipLine), -1);
+    PlainToolTip::Show(mapToGlobal(m_tipPos + QPoint(0, 16)), text, this, LineRect(m_nTipLine), -1);
 }
 
 bool COnLineDlg::event(QEvent* e) {

@@ -22,9 +22,11 @@
 #include "CTransferAsker.h"
 #include "CThankYouDlg.h"
 #include "CUserDataFile.h"
+#include "CVoiceHostLink.h"
 #include "CWaveSound.h"
 #include "CWireText.h"
 #include "ChatIds.h"
+#include "NetIds.h"
 #include "OutgoingRequests.h"
 #include "PlatformIds.h"
 #include "ProtocolState.h"
@@ -257,6 +259,20 @@ void CQuilloClientDlg::EndDialog(int result) {
     while (g_pCurrentMessageBox) g_pCurrentMessageBox->Answer();
     if (m_pThankYou) m_pThankYou->reject();
     if (m_pWaiting) m_pWaiting->close();
+    // Every other window of ours goes too: a modal one (About, a profile)
+    // ends its loop, so that nothing runs on without the main window.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!w->isWindow() || !w->isVisible()) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->done(QDialog::Rejected);
+        else
+            w->hide();
+    }
+    // The voice host goes on every way out, as it does when the room is left.
+    if (m_bVoiceActive || m_bInRoom || m_bEnteringRoom || g_pRoomConnection) {
+        m_bVoiceActive = false;
+        CVoiceHostLink::Instance().PostToVoiceHost(VoiceHostMsg::Close);
+    }
     if (m_pMainTray) m_pMainTray->ShowIcon(0);
     if (m_pMessageTray) m_pMessageTray->ShowIcon(0);
     hide();
@@ -374,7 +390,11 @@ void CQuilloClientDlg::RegistrationConfirmed(std::int32_t talkId) {
     if (m_bEnded) return;
     PlaceNormally();
     update();
-    if (!m_bHiddenInTray && !m_options.m_bMinimized) {
+    // Started with -MIN, the window waits for timer 107 to put it in the
+    // tray; once that has run, only the tray keeps it out of sight (the user
+    // may have restored it while the Vore ID was on its way).
+    const bool minimizing = m_options.m_bMinimized && m_timers.IsActive(TIMER_AFTER_START);
+    if (!m_bHiddenInTray && !minimizing) {
         show();
         raise();
         activateWindow();
@@ -396,16 +416,17 @@ void CQuilloClientDlg::SetStatusText(const QString& text) {
 }
 
 void CQuilloClientDlg::CheckScreenWidth() {
+    // Only the screen's own new resolution counts: moving the window to a
+    // monitor of another width is no reason to close anything.
     const QScreen* s = screen();
-    const int width = s ? s->geometry().width() : 0;
-    if (m_nLastScreenWidth != 0 && width != m_nLastScreenWidth) {
-        // A new screen: the docked windows are placed afresh when next shown.
-        m_docking.ResetAll();
-        m_pLobby->CloseAvatarChoice();
-        DestroyDocked(CDockingManager::Sound);
-        m_room.OnScreenWidthChanged();
-    }
-    m_nLastScreenWidth = width;
+    if (!m_screenWatch.Changed(s, s ? s->geometry().width() : 0)) return;
+    // The docked windows are placed afresh when next shown. The avatar
+    // choice stays open, placed afresh now, so that the user is never left
+    // in the avatar stage with nothing to choose from.
+    m_docking.ResetAll();
+    if (m_docking.IsShown(CDockingManager::AvatarSelect)) m_docking.Show(CDockingManager::AvatarSelect, pos());
+    DestroyDocked(CDockingManager::Sound);
+    m_room.OnScreenWidthChanged();
 }
 
 void CQuilloClientDlg::paintEvent(QPaintEvent*) {

@@ -36,6 +36,7 @@
 #include "CKeepAlive.h"
 #include "CQuilloClientApp.h"
 #include "CRoomView.h"
+#include "CScreenWatch.h"
 #include "CThankYouDlg.h"
 #include "CTimerSet.h"
 #include "IRoomHost.h"
@@ -326,7 +327,7 @@ private:
     bool m_bHiddenInTray = false;
     bool m_bAwaitingVoreId = false;  // registered, no Vore ID yet: out of sight
     QRect m_savedRect;
-    int m_nLastScreenWidth = 0;
+    CScreenWatch m_screenWatch;
 
     // Mouse.
     bool m_bDragging = false;

@@ -8,6 +8,7 @@
 #include "CWireText.h"
 #include "ChatIds.h"
 #include "IRoomHost.h"
+#include "PlainToolTip.h"
 #include "OutgoingRequests.h"
 #include "RoomIds.h"
 
@@ -513,7 +514,7 @@ bool CRoomView::eventFilter(QObject* watched, QEvent* e) {
             if (text.isEmpty())
                 QToolTip::hideText();
             else
-                QToolTip::showText(help->globalPos(), text, m_pWindow, rect);
+                PlainToolTip::Show(help->globalPos(), text, m_pWindow, rect);
             return true;
         }
     }

@@ -262,10 +262,10 @@ TEST_F(Controller, TheAnswerOfEveryKind) {
              ctl->InviteUser(13, "cid");
          },
          true, {"31^1000^me^see you^13^Ours^"}, true, true, false, {QStringLiteral("Waiting for a response")}},
-        {"cancel an invitation", [&] { ctl->InviteUser(13, "cid"); }, false, {}, false, false, false, {}},
+        {"cancel an invitation", [&] { ctl->InviteUser(13, "cid"); }, false, {}, false, true, false, {}},
         {"send a join request", [&] { ctl->RequestJoin(14, "dan"); }, true, {"33^1000^me^see you^14^"}, true, true,
          false, {QStringLiteral("Waiting for a response")}},
-        {"cancel a join request", [&] { ctl->RequestJoin(14, "dan"); }, false, {}, false, false, false, {}},
+        {"cancel a join request", [&] { ctl->RequestJoin(14, "dan"); }, false, {}, false, true, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,6 +316,31 @@ TEST_F(Controller, OurRequestTimesOutAfterThirtySecondsOnlyWhileWaiting) {
     Answer(true, QStringLiteral("hi"));
     ctl->StopRequestTimer();
     EXPECT_FALSE(ctl->Timers().IsActive(IDT_REQUEST_TIMEOUT));
+}
+
+// A request sent, then another one opened and cancelled: the first one's
+// wait still ends when its time is up, so that the client does not go on
+// answering every invitation with busy.
+TEST_F(Controller, CancellingALaterRequestLeavesTheEarlierWaitToTimeOut) {
+    for (const bool join : {false, true}) {
+        SCOPED_TRACE(join ? "join request" : "invitation");
+        main = std::make_unique<CFakeMainWindow>();
+        ctl = &main->controller;
+        ctl->RequestJoin(14, "dan");
+        Answer(true, QStringLiteral("hi"));
+        ASSERT_TRUE(main->waiting);
+        if (join)
+            ctl->RequestJoin(15, "eve");
+        else
+            ctl->InviteUser(15, "eve");
+        Answer(false, QStringLiteral("x"));
+        EXPECT_TRUE(main->waiting);
+        ASSERT_TRUE(ctl->Timers().Fire(IDT_REQUEST_TIMEOUT));
+        EXPECT_FALSE(main->waiting);
+        EXPECT_EQ(boxes.Take(), QStringList{kNoAnswerBox});
+        lobby.Sent();
+        Sounds();
+    }
 }
 
 TEST_F(Controller, AnArrivedRequestLeftUnansweredClosesAfterTwentySeconds) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -33,6 +34,14 @@ QByteArray FriendsFile(std::vector<qint32> words) {
     for (qint32 w : words)
         for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>((static_cast<quint32>(w) >> (8 * i)) & 0xFF));
     return bytes;
+}
+
+// What a tooltip shows of the text it was given: rich text as rendered.
+inline QString ShownText(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument doc;
+    doc.setHtml(tip);
+    return doc.toPlainText();
 }
 
 class OnLineWindow : public ::testing::Test {
@@ -570,7 +579,7 @@ TEST_F(OnLineWindow, EachLineHasTheTooltipOfItsUser) {
 
     QTest::mouseMove(dlg, QPoint(100, 36));  // off the lines first: a move to where the pointer is is no move
     QTest::mouseMove(dlg, LinePoint(bob));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == dlg->TooltipText(bob); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText(QToolTip::text()) == dlg->TooltipText(bob); }, 3000))
         << QToolTip::text().toStdString();
     // Scrolled, the same line tells of another user.
     for (int i = 0; i < 20; ++i) Add(MakeUser(200 + i, "zz" + std::to_string(i)));
@@ -856,6 +865,24 @@ TEST_F(OnLineWindow, TheListStopsGrowingAtItsBoundWithOneLineToTheLog) {
     EXPECT_NE(dlg->FindUserById(kMaxListedUsers), nullptr);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("COnLineDlg::AddUser"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+
+// Nicknames, countries and room names come from the server: markup in them
+// is shown as the characters it is.
+TEST_F(OnLineWindow, ALineTooltipShowsMarkupAsPlainText) {
+    Add(MakeUser(31, "<b>zed</b>", 1, "<i>r</i>", "10.0.0.31"));
+    const int line = dlg->AllUsers().IndexOfId(31) - 1;
+    const QString expected = dlg->TooltipText(line);
+    ASSERT_TRUE(expected.contains(QStringLiteral("<b>zed</b>")));
+    QTest::mouseMove(dlg, QPoint(100, 36));
+    QTest::mouseMove(dlg, LinePoint(line));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(ShownText(QToolTip::text()), expected) << QToolTip::text().toStdString();
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include "RoomLink.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -494,3 +497,36 @@ TEST_F(RoomView, WithoutARoomConnectionNothingIsSentAndNothingBreaks) {
     EXPECT_EQ(view.Talk().TurnState(), Turn::Ended);
     EXPECT_EQ(link.VoicePosts(), Posts{});  // no 513/514 without the room
 }
+
+namespace {
+
+// What a tooltip shows of the text it was given: rich text as rendered.
+inline QString ShownText(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument doc;
+    doc.setHtml(tip);
+    return doc.toPlainText();
+}
+
+TEST_F(RoomView, ASeatTooltipShowsMarkupAsPlainText) {
+    EnterAsAvatarSix();
+    UserRecord bo;
+    bo.TalkId = 4711;
+    SetRecordText(bo.Nickname, "<b>bo</b>");
+    SetRecordText(bo.Country, "<i>Can</i>");
+    host.users[{QStringLiteral("127.0.0.3"), QStringLiteral("<b>bo</b>")}] = bo;
+    view.SetSeatOccupancy(0x01);
+    view.SetSeatNicknames({"<b>bo</b>", "", "", ""});
+    view.SetSeatAddresses({"127.0.0.3", "", "", ""});
+    view.UpdateSeatTooltips();
+    const QString expected = view.ToolTipAt(QPoint(100, 200));
+    ASSERT_TRUE(expected.contains(QStringLiteral("<b>bo</b>")));
+
+    window.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(100, 200), window.mapToGlobal(QPoint(100, 200)));
+    QApplication::sendEvent(&window, &help);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(ShownText(QToolTip::text()), expected) << QToolTip::text().toStdString();
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "CVoiceHostLink.h"
 #include "ChatIds.h"
 #include "MainWindowFixture.h"
+#include "NetIds.h"
 #include "RoomIds.h"
 #include "ShellIds.h"
 
@@ -328,6 +329,39 @@ TEST_F(MainWindowRoomTest, TheAskToTalkPillAsksForTheFloor) {
     ASSERT_NO_FATAL_FAILURE(EnterRoom());
     ClickAt(m_dlg.get(), {95, 370});
     EXPECT_EQ(Sent(), Texts{"7^2^"});
+}
+
+// Every way out of the client ends the voice host, as leaving the room does:
+// with voice running, and with the voice host started but no turn yet.
+TEST_F(MainWindowRoomTest, ALostLobbyLinkEndsTheVoiceHost) {
+    ASSERT_NO_FATAL_FAILURE(EnterRoom());
+    Dispatch("6^0^1^0^0^");
+    m_voice.Posted();
+    m_lobby->Drop(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dlg->IsEnded(); }, 5000));
+    EXPECT_EQ(m_voice.Posted(), Posts{VoiceHostMsg::Close});
+}
+
+TEST_F(MainWindowRoomTest, ALostRoomLinkEndsAVoiceHostThatHasNotSpokenYet) {
+    ASSERT_NO_FATAL_FAILURE(EnterRoom());
+    ASSERT_FALSE(m_dlg->IsVoiceActive());
+    m_voice.Posted();
+    m_room->Drop(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dlg->IsEnded(); }, 5000));
+    EXPECT_EQ(m_voice.Posted(), Posts{VoiceHostMsg::Close});
+}
+
+TEST_F(MainWindowRoomTest, AFailedRedirectEndsTheVoiceHost) {
+    ASSERT_NO_FATAL_FAILURE(EnterRoom());
+    Dispatch("6^0^1^0^0^");
+    m_voice.Posted();
+    m_lobby->Send(0, {std::string("75^") + kNobodyHost + "^"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dlg->Timers().IsActive(TIMER_REDIRECT); }));
+    m_dlg->Timers().Fire(TIMER_REDIRECT);
+    ASSERT_TRUE(m_dlg->IsEnded());
+    const Posts posted = m_voice.Posted();
+    EXPECT_FALSE(posted.empty());
+    for (int msg : posted) EXPECT_EQ(msg, VoiceHostMsg::Close);
 }
 
 TEST_F(MainWindowRoomTest, TheEndStopsTheRoomsTimers) {

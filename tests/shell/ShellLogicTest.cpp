@@ -4,6 +4,7 @@
 #include "CHotRegions.h"
 #include "CKeepAlive.h"
 #include "CQuilloClientApp.h"
+#include "CScreenWatch.h"
 #include "ShellIds.h"
 
 #include <QWidget>
@@ -183,3 +184,28 @@ TEST(CommandLine, TheWebBaseOption) {
 }
 
 }  // namespace
+
+// Only the screen's own new resolution is a screen change; moving to a
+// monitor of another width is not.
+TEST(ScreenWatch, OnlyTheSameScreenWithANewWidthCounts) {
+    int a = 0, b = 0;
+    const struct {
+        const char* what;
+        const void* screen;
+        int width;
+        bool changed;
+    } steps[] = {
+        {"first sight", &a, 1920, false},
+        {"the same", &a, 1920, false},
+        {"moved to a narrower monitor", &b, 1280, false},
+        {"back again", &a, 1920, false},
+        {"its resolution changed", &a, 1600, true},
+        {"no screen", nullptr, 0, false},
+        {"a screen again", &a, 1024, false},
+    };
+    CScreenWatch watch;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(watch.Changed(s.screen, s.width), s.changed);
+    }
+}
