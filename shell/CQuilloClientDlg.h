@@ -56,6 +56,7 @@
 #include <memory>
 
 class CBannerWindow;
+enum class KeyCommand;
 class CFileTransfer;
 class CLobbyBridge;
 class CMessengerBridge;
@@ -269,6 +270,8 @@ private:
     void ShowOnlineUsers();
     void ToggleSoundDialog();
     void OpenHelp();
+    // A key of CKeyboardCommands.
+    void RunKeyCommand(KeyCommand command);
     void ShowAbout();
     void AdvanceStage(int stage);
     void OnKeepAliveTick();
