@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 constexpr std::array<QRect, CTextChatDlg::kButtonCount> kHits{kChatSendHit, kChatCloseHit, kChatArrowUpHit,
@@ -136,6 +137,18 @@ void CTextChatDlg::mouseReleaseEvent(QMouseEvent* e) {
     update();
     if (b == CloseButton) Close();
     else if (b == SendButton) SendInput();
+}
+
+void CTextChatDlg::wheelEvent(QWheelEvent* e) {
+    m_nWheelRest += e->angleDelta().y();
+    bool moved = false;
+    for (; m_nWheelRest >= 120; m_nWheelRest -= 120) {
+        m_display.SetFollow(false);
+        moved |= m_display.ScrollUp();
+    }
+    for (; m_nWheelRest <= -120; m_nWheelRest += 120) moved |= m_display.ScrollDown();
+    if (moved) m_display.update();
+    e->accept();
 }
 
 void CTextChatDlg::mouseMoveEvent(QMouseEvent* e) {

@@ -64,6 +64,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    // The wheel scrolls the lines as the arrows do, a line a notch.
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     void OnTimer(int id);
@@ -77,6 +79,7 @@ private:
     std::array<bool, kButtonCount> m_pressed{};
     bool m_bScrollUpHeld = false;
     bool m_bScrollDownHeld = false;
+    int m_nWheelRest = 0;  // wheel turns short of a notch
     bool m_bMouseCaptured = false;
     bool m_bClosed = false;
 };

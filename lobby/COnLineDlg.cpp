@@ -1,5 +1,6 @@
 #include "COnLineDlg.h"
 
+#include "CAccessibleHotSpot.h"
 #include "CMessageDlg.h"
 #include "LobbyMessages.h"
 #include "CSkin.h"
@@ -87,6 +88,33 @@ COnLineDlg::COnLineDlg(IOnLineHost* host, IFileTransferStarter* fileTransfer, QW
         QStringLiteral("Shows only the users whose nickname or country contains the text, or whose Vore ID starts with it"));
     m_pSearch->installEventFilter(this);
     m_pSearch->hide();
+    // The painted buttons and the list, for assistive tools: each press
+    // does what a click does.
+    const auto click = [this](int hotspot) {
+        return [this, hotspot] {
+            const QPoint at = kOnlineHotRects[hotspot].center();
+            OnLButtonDown(at);
+            OnLButtonUp(at);
+        };
+    };
+    setAccessibleName(QStringLiteral("Online users"));
+    setAccessibleDescription(QStringLiteral("Arrows select a user, typing searches; Ctrl+I invites, Ctrl+J joins, "
+                                            "the menu key opens the user menu"));
+    new CAccessibleHotSpot(this, kOnlineHotRects[kHotShowAll], QStringLiteral("All users"), click(kHotShowAll),
+                           QAccessible::PageTab);
+    new CAccessibleHotSpot(this, kOnlineHotRects[kHotShowFriends], QStringLiteral("My Friends"),
+                           click(kHotShowFriends), QAccessible::PageTab);
+    new CAccessibleHotSpot(this, kOnlineHotRects[kHotInvite], QStringLiteral("Invite"), click(kHotInvite));
+    new CAccessibleHotSpot(this, kOnlineHotRects[kHotJoin], QStringLiteral("Join"), click(kHotJoin));
+    new CAccessibleHotSpot(this, kOnlineHotRects[kHotScrollUp], QStringLiteral("Scroll up"), [this] {
+        if (ShownList().ScrollUp()) RedrawList();
+    });
+    new CAccessibleHotSpot(this, kOnlineHotRects[kHotScrollDown], QStringLiteral("Scroll down"), [this] {
+        if (ShownList().ScrollDown()) RedrawList();
+    });
+    m_pListSpot = new CAccessibleHotSpot(this, kUserListRect, QStringLiteral("Users"), {}, QAccessible::List);
+    UpdateListName();
+
     connect(m_pSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_AllUsers.SetFilter(text);
         m_Friends.SetFilter(text);
@@ -482,7 +510,21 @@ bool COnLineDlg::event(QEvent* e) {
 
 QRegion COnLineDlg::HotspotRegion(int index) const { return m_Hotspots[static_cast<std::size_t>(index)]; }
 
-void COnLineDlg::RedrawList() { update(kOnlineListArea); }
+void COnLineDlg::RedrawList() {
+    update(kOnlineListArea);
+    UpdateListName();
+}
+
+void COnLineDlg::UpdateListName() {
+    if (!m_pListSpot) return;
+    const CUserList& shown = ShownList();
+    m_pListSpot->SetName((m_nView == 0 ? QStringLiteral("All users: %1") : QStringLiteral("My Friends: %1"))
+                             .arg(shown.Count()));
+    const UserRecord* selected = ShownSelection();
+    m_pListSpot->SetDescription(selected ? QStringLiteral("Selected: ") + Nick(*selected) + QStringLiteral(", ") +
+                                               CUserList::LocationText(*selected)
+                                         : QStringLiteral("Nobody selected"));
+}
 
 void COnLineDlg::DrawButton(QPainter& p, int hotspot, QPoint at, int upId, int downId) const {
     p.save();

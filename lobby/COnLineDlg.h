@@ -26,6 +26,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CAccessibleHotSpot;
 class IFileTransferStarter;
 class IOnLineHost;
 class QAction;
@@ -169,6 +170,8 @@ private:
     CTimerSet m_Timers;
     CHLinkCtrl m_MailLink;
     QLineEdit* m_pSearch = nullptr;
+    CAccessibleHotSpot* m_pListSpot = nullptr;  // the painted list, for assistive tools
+    void UpdateListName();
     int m_nWheelRest = 0;  // wheel turns short of a notch
 
     // Line tooltips: shown after the pointer rests on a line.

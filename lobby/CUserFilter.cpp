@@ -2,24 +2,38 @@
 
 #include "CUserSequence.h"
 
+#include <array>
+#include <charconv>
 #include <cstring>
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The case folding of every byte, looked up rather than computed: a search
+// reads every nickname and country of the lobby at each key.
+const std::array<unsigned char, 256>& FoldTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = CUserSequence::FoldedByte(static_cast<unsigned char>(c));
+        return t;
+    }();
+    return table;
+}
+
 // Whether the NUL-terminated field (at most width bytes) contains the folded
 // needle, ignoring case.
-bool FieldContains(const char* field, std::size_t width, const std::string& needle) {
-    const std::size_t length = strnlen(field, width);
-    if (needle.size() > length) return false;
-    for (std::size_t start = 0; start + needle.size() <= length; ++start) {
-        std::size_t i = 0;
-        while (i < needle.size() &&
-               CUserSequence::FoldedByte(static_cast<unsigned char>(field[start + i])) ==
-                   static_cast<unsigned char>(needle[i]))
-            ++i;
-        if (i == needle.size()) return true;
+bool FieldContains(const char* field, std::size_t width, const std::string& needle,
+                   const std::array<unsigned char, 256>& fold) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(field);
+    const auto* want = reinterpret_cast<const unsigned char*>(needle.data());
+    const std::size_t n = needle.size();
+    const unsigned char first = want[0];
+    for (std::size_t start = 0; start + n <= width && bytes[start] != 0; ++start) {
+        if (fold[bytes[start]] != first) continue;
+        std::size_t i = 1;
+        while (i < n && start + i < width && fold[bytes[start + i]] == want[i]) ++i;
+        if (i == n) return true;
     }
     return false;
 }
@@ -41,9 +55,12 @@ bool CUserFilter::Matches(const UserRecord& record) const {
     if (m_bNone) return false;
     if (m_bDigits) {
         // The Vore ID as the list shows it, in decimal, from its first digit.
-        const std::string id = std::to_string(record.TalkId);
-        if (id.compare(0, m_folded.size(), m_folded) == 0) return true;
+        char id[16];
+        const auto end = std::to_chars(id, id + sizeof id, record.TalkId).ptr;
+        const std::size_t length = static_cast<std::size_t>(end - id);
+        if (length >= m_folded.size() && std::memcmp(id, m_folded.data(), m_folded.size()) == 0) return true;
     }
-    return FieldContains(record.Nickname, sizeof record.Nickname, m_folded) ||
-           FieldContains(record.Country, sizeof record.Country, m_folded);
+    const std::array<unsigned char, 256>& fold = FoldTable();
+    return FieldContains(record.Nickname, sizeof record.Nickname, m_folded, fold) ||
+           FieldContains(record.Country, sizeof record.Country, m_folded, fold);
 }

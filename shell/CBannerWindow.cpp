@@ -14,6 +14,7 @@
 #include <QTextFrame>
 
 CBannerWindow::CBannerWindow(QWidget* parent) : QTextBrowser(parent), m_pNetwork(new QNetworkAccessManager(this)) {
+    setAccessibleName(QStringLiteral("News banner"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setOpenLinks(false);

@@ -7,12 +7,15 @@
 #include "CFileTransfer.h"
 #include "CHLinkCtrl.h"
 #include "CInputPrivateDataDlg.h"
+#include "CKeyboardCommands.h"
 #include "CLobbyBridge.h"
 #include "CMessageDlg.h"
 #include "CMessengerBridge.h"
 #include "CPrivTextChatWnd.h"
 #include "CMessageDlgYesNo.h"
 #include "CMySplashWnd.h"
+#include "COnLineDlg.h"
+#include "LobbyIds.h"
 #include "CParloBitmapButton.h"
 #include "CQuilloTrayIcon.h"
 #include "CQuilloVersionDlg.h"
@@ -84,6 +87,37 @@ CQuilloClientDlg::CQuilloClientDlg(const CQuilloClientApp::Options& options, QWi
     CMessageDlgYesNo::SetMainWindow(this);
     m_pLobby = std::make_unique<CLobbyBridge>(*this);
     m_pMessengerBridge = std::make_unique<CMessengerBridge>(*this);
+    auto* keys = new CKeyboardCommands([this](KeyCommand command) { RunKeyCommand(command); }, this);
+    keys->Attach(this);
+    setAccessibleName(QString::fromLatin1(kMainWindowTitle));
+    setAccessibleDescription(QStringLiteral("Hold the space bar to talk in a room. F2: online users, Ctrl+I: invite, "
+                                            "Ctrl+J: join, Ctrl+L: back to lobby, Ctrl+D: sound, Ctrl+M: messenger, "
+                                            "Ctrl+T: text chat, F1: help, Ctrl+Q: exit."));
+}
+
+void CQuilloClientDlg::RunKeyCommand(KeyCommand command) {
+    COnLineDlg* online = m_pLobby ? m_pLobby->OnlineUsers() : nullptr;
+    switch (command) {
+    case KeyCommand::OnlineUsers: OnCommand(RoomButton::Users); break;
+    case KeyCommand::Invite:
+        if (online) online->Invite();
+        break;
+    case KeyCommand::Join:
+        if (online) online->Join();
+        break;
+    case KeyCommand::BackToLobby:
+        // As the button: only while it can be pressed.
+        if (CParloBitmapButton* back = m_room.Button(RoomButton::BackToLobby); back && back->isEnabled())
+            m_room.BackToLobby();
+        break;
+    case KeyCommand::Sound: ToggleSoundDialog(); break;
+    case KeyCommand::Messenger:
+        if (online) online->OnCommand(ID_PRIVATE_MESSENGER);
+        break;
+    case KeyCommand::TextChat: m_room.OpenRoomChat(); break;
+    case KeyCommand::Help: OpenHelp(); break;
+    case KeyCommand::Exit: ExitClient(); break;
+    }
 }
 
 CQuilloClientDlg::~CQuilloClientDlg() {

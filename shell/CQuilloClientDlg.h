@@ -57,6 +57,7 @@
 #include <memory>
 
 class CBannerWindow;
+enum class KeyCommand;
 class CFileTransfer;
 class CConnection;
 class CLobbyBridge;
@@ -271,6 +272,8 @@ private:
     void ShowOnlineUsers();
     void ToggleSoundDialog();
     void OpenHelp();
+    // A key of CKeyboardCommands.
+    void RunKeyCommand(KeyCommand command);
     void ShowAbout();
     void AdvanceStage(int stage);
     void OnKeepAliveTick();

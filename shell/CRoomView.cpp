@@ -1,5 +1,6 @@
 #include "CRoomView.h"
 
+#include "CAccessibleHotSpot.h"
 #include "CParloBitmapButton.h"
 #include "CSkin.h"
 #include "CTalkButton.h"
@@ -64,6 +65,7 @@ void CRoomView::Attach(QWidget* mainWindow) {
         button->Create(QRect(QPoint(x, kButtonRowY), up.isNull() ? QSize(29, 30) : up.size()), mainWindow, row.id);
         button->LoadBitmaps(row.up, row.down, 0, row.disabled);
         button->setToolTip(Text(row.tip));
+        button->setAccessibleName(Text(row.tip));
         const int id = row.id;
         // Queued: the back-to-lobby question runs its own loop, which is
         // better not nested inside the button's mouse handling.
@@ -85,8 +87,21 @@ void CRoomView::Attach(QWidget* mainWindow) {
     talk->LoadBitmaps(RoomBitmap::TalkButton, RoomBitmap::TalkButton, RoomBitmap::TalkButton,
                       RoomBitmap::TalkButton);
     talk->setToolTip(Text(kTipTalk));
+    talk->setAccessibleName(Text(kTipTalk));
+    talk->setAccessibleDescription(QStringLiteral("Hold the space bar (or this button) to talk when the light is green"));
     talk->setEnabled(false);
     m_pTalkButton = talk;
+
+    // The painted parts, for assistive tools.
+    for (int seat = 1; seat <= kSeatCount; ++seat)
+        m_seatSpots[static_cast<std::size_t>(seat - 1)] =
+            new CAccessibleHotSpot(mainWindow, kSeatTooltipRect[static_cast<std::size_t>(seat - 1)],
+                                   QStringLiteral("Seat %1").arg(seat));
+    m_pLightSpot = new CAccessibleHotSpot(mainWindow, kLightRect, QStringLiteral("Talk light"));
+    m_pAskSpot = new CAccessibleHotSpot(mainWindow, kAskToTalkRect, QStringLiteral("Ask to talk"),
+                                        [this] { SendTurnRequest(); });
+    m_pAskSpot->SetDescription(QStringLiteral("Asks for a turn to speak; the space bar does the same"));
+    UpdateAccessibleNames();
 
     mainWindow->installEventFilter(this);
     // Another program taking the keyboard also takes the space bar's release.
@@ -132,6 +147,7 @@ void CRoomView::UpdateSeatTooltips() {
                              QStringLiteral("   Country: ") + CWireText::FromField(user->Country, sizeof user->Country);
         m_seats.SetTooltip(seat, text, true);
     }
+    UpdateAccessibleNames();
     // The labels show the nicknames that came with the tooltips.
     RepaintLightAndLabels();
 }
@@ -163,6 +179,7 @@ void CRoomView::SetSpeaker(int avatar, bool on) {
 }
 
 void CRoomView::RoomEntered() {
+    UpdateAccessibleNames();
     if (m_buttons[0]) m_buttons[0]->setEnabled(true);
     m_timers.Kill(RoomTimer::VoiceFallback);
     if (m_pTalkButton) m_pTalkButton->setEnabled(true);
@@ -199,6 +216,7 @@ void CRoomView::OnLeaveRoom() {
     m_nMyAvatar = -1;
     m_nSpeakingAvatar = -1;
     m_nAnimationStep = 0;
+    UpdateAccessibleNames();
     Repaint();
 }
 
@@ -409,6 +427,37 @@ void CRoomView::Apply(const TalkEffects& fx) {
 void CRoomView::UpdateTurnCountdown() {
     if (!m_talk.TurnCountingDown()) m_timers.Kill(RoomTimer::TurnCountdown);
     Repaint(CRoomPainter::QueueLineArea());
+    UpdateAccessibleNames();
+}
+
+void CRoomView::UpdateAccessibleNames() {
+    const bool inRoom = m_pHost && m_pHost->IsInRoom();
+    for (int seat = 1; seat <= kSeatCount; ++seat) {
+        CAccessibleHotSpot* spot = m_seatSpots[static_cast<std::size_t>(seat - 1)];
+        if (!spot) continue;
+        const RoomSeat& s = m_seats.Seat(seat);
+        QString name = QStringLiteral("Seat %1: ").arg(seat);
+        name += !s.occupied ? QStringLiteral("free") : s.nickname.isEmpty() ? QStringLiteral("taken") : s.nickname;
+        if (s.queuePosition == 1) name += QStringLiteral(", speaking");
+        if (s.queuePosition >= 2 && s.queuePosition <= kSeatCount)
+            name += QStringLiteral(", waiting %1").arg(s.queuePosition - 1);
+        spot->SetName(name);
+        spot->SetDescription(inRoom && s.tooltipActive ? s.tooltip : QString());
+        spot->setVisible(IsShown());
+    }
+    if (m_pLightSpot) {
+        const char* light = "idle";
+        switch (m_talk.Light()) {
+        case LightState::Green: light = "green, your turn"; break;
+        case LightState::Waiting: light = "red, wait"; break;
+        case LightState::Pressed: light = "red, wait for your turn"; break;
+        case LightState::Idle: break;
+        }
+        m_pLightSpot->SetName(QStringLiteral("Talk light: ") + QString::fromLatin1(light));
+        m_pLightSpot->SetDescription(QueueLine());
+        m_pLightSpot->setVisible(IsShown());
+    }
+    if (m_pAskSpot) m_pAskSpot->setVisible(IsShown());
 }
 
 void CRoomView::OnTimer(int id) {

@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <string>
 
+class CAccessibleHotSpot;
 class CParloBitmapButton;
 class CTalkButton;
 class CTextChatDlg;
@@ -151,6 +152,8 @@ private:
     void RepaintSeats();
     void RepaintLightAndLabels();
     void UpdateTurnCountdown();
+    // The names that assistive tools read for the seats and the light.
+    void UpdateAccessibleNames();
     int SeatAt(QPoint point) const;
 
     IRoomHost* m_pHost;
@@ -162,6 +165,9 @@ private:
     QPointer<CTextChatDlg> m_pChat;
     std::array<QPointer<CParloBitmapButton>, 4> m_buttons;  // 1701, 1704, 1703, 1705
     QPointer<CTalkButton> m_pTalkButton;
+    std::array<QPointer<CAccessibleHotSpot>, kSeatCount> m_seatSpots;
+    QPointer<CAccessibleHotSpot> m_pLightSpot;
+    QPointer<CAccessibleHotSpot> m_pAskSpot;
 
     int m_nMyAvatar = -1;
     int m_nSpeakingAvatar = -1;

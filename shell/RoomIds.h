@@ -96,6 +96,8 @@ constexpr int kSeatTooltipDelayMs = 350;
 // The talk light.
 constexpr QPoint kLightPos(44, 380);
 constexpr QRect kLightRect = EdgeRect(44, 380, 152, 427);
+// The light's "Ask to talk" pill (hot region 5), as drawn.
+constexpr QRect kAskToTalkRect(52, 362, 86, 17);
 // The queue line, right of the light's "Ask to talk" pill: where we are in
 // the talk queue, on the colour of our name label.
 constexpr QRect kQueueLineRect(144, 362, 172, 17);

@@ -45,6 +45,7 @@ int CMessageDlg::Show() {
         m_bButtonsCreated = true;
         m_OkButton.Create(kMsgBoxOkRect, this, IDC_MSGBOX_OK);
         m_OkButton.LoadBitmaps(IDB_MSGBOX_OK_UP, IDB_MSGBOX_OK_DOWN);
+        m_OkButton.setAccessibleName(QStringLiteral("OK"));
         connect(&m_OkButton, &QAbstractButton::clicked, this, &CMessageDlg::Answer);
     }
     ShowBoxWindow();

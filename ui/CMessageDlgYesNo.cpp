@@ -58,6 +58,8 @@ int CMessageDlgYesNo::Show() {
             m_YesButton.LoadBitmaps(IDB_MSGBOX_YES_UP, IDB_MSGBOX_YES_DOWN);
             m_NoButton.Create(kYesNoNoRect, this, IDC_MSGBOX_NO);
             m_NoButton.LoadBitmaps(IDB_MSGBOX_NO_UP, IDB_MSGBOX_NO_DOWN);
+            m_YesButton.setAccessibleName(QStringLiteral("Yes"));
+            m_NoButton.setAccessibleName(QStringLiteral("No"));
             connect(&m_YesButton, &QAbstractButton::clicked, this, &CMessageDlgYesNo::Answer);
             connect(&m_NoButton, &QAbstractButton::clicked, this, &CMessageDlgYesNo::AnswerNo);
         }

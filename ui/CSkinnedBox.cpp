@@ -1,5 +1,6 @@
 #include "CSkinnedBox.h"
 
+#include "CAccessibleHotSpot.h"
 #include "CSkin.h"
 #include "UiIds.h"
 
@@ -19,6 +20,11 @@ CSkinnedBox::CSkinnedBox(const QString& text, QWidget* owner, const QRect& textR
       m_pOwner(owner),
       m_textRect(textRect) {
     setWindowTitle(QStringLiteral("Quillo"));
+    // The painted text, for screen readers: the box's description and a
+    // text part where it is drawn.
+    setAccessibleName(QStringLiteral("Quillo"));
+    setAccessibleDescription(text);
+    new CAccessibleHotSpot(this, textRect, text);
     setFixedSize(kMsgBoxSize);
     setModal(false);
     QFont f = font();

@@ -406,6 +406,22 @@ int main(int argc, char** argv) {
                 }));
     std::printf("%-26s %6.3f ms\n", "room name check (RoomNameInUse)", TimeMs([&] { online.RoomNameInUse("Room 42"); }));
 
+    // The search field, typed a key at a time: each key filters both lists
+    // and the window paints the first page of what was found. "1" finds
+    // the Vore IDs starting with 1 (about one in nine), "ab" and "abc" the
+    // nicknames holding them, "Canada" everyone (the country); the last key
+    // empties the field again.
+    for (const char* typed : {"a", "ab", "abc", "1", "12", "Canada", ""}) {
+        char label[40];
+        std::snprintf(label, sizeof label, "search \"%s\" + paint", typed);
+        const double ms = TimeMs([&] {
+            online.AllUsers().SetFilter(QString::fromLatin1(typed));
+            online.Friends().SetFilter(QString::fromLatin1(typed));
+            online.grab();
+        });
+        std::printf("%-26s %6.1f ms (%d shown)\n", label, ms, online.AllUsers().Count());
+    }
+
     online.OnCommand(ID_SORT_BY_NAME);
     const long long before = window.events;
     phase("10,000 into rooms (65)", std::move(moves), [&] { return window.events - before >= moving; });

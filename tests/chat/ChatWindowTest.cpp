@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -283,4 +284,23 @@ TEST_F(ChatWindow, ALineWithUnsendableCharactersIsNotSentAndSaysWhy) {
     dialog->Input()->SetText(QStringLiteral("geia sou \u00E9\u20AC"));
     dialog->SendInput();
     EXPECT_EQ(host.sent, QStringList{QStringLiteral("geia sou \u00E9\u20AC")});
+}
+
+TEST_F(ChatWindow, TheWheelScrollsALineANotch) {
+    AddLines(10);
+    const auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(100, 30), dialog->mapToGlobal(QPointF(100, 30)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(dialog.get(), &e);
+    };
+    wheel(120);
+    EXPECT_FALSE(dialog->Display()->IsFollowing());
+    EXPECT_EQ(Queue()->ViewEnd(), 9);
+    wheel(60);  // half a notch, twice
+    wheel(60);
+    EXPECT_EQ(Queue()->ViewEnd(), 8);
+    for (int i = 0; i < 10; ++i) wheel(120);
+    EXPECT_EQ(Queue()->ViewEnd(), 4);  // the top: four lines still show
+    wheel(-240);
+    EXPECT_EQ(Queue()->ViewEnd(), 6);
 }

@@ -6,6 +6,9 @@
 #include "CBannerWindow.h"
 #include "CIncomingDispatcher.h"
 #include "CNamedEndpoint.h"
+#include "CLobbyBridge.h"
+#include "COnLineDlg.h"
+#include "CMessageDlg.h"
 #include "CParloBitmapButton.h"
 #include "CSkin.h"
 #include "CTalkButton.h"
@@ -17,7 +20,9 @@
 #include "RoomIds.h"
 #include "ShellIds.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPointer>
@@ -410,3 +415,119 @@ TEST_F(MainWindowRoomTest, TheStatusTextsFitTheStatusLine) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Assistive tools: every element that can be acted on has a name.
+
+namespace {
+
+bool IsControl(QAccessibleInterface* a) {
+    if (a->actionInterface() && !a->actionInterface()->actionNames().isEmpty()) return true;
+    switch (a->role()) {
+    case QAccessible::PushButton:
+    case QAccessible::PageTab:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::List:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Walks the tree under root; returns the names of the controls found and
+// adds a line for each control without a name.
+QStringList WalkControls(QAccessibleInterface* root, QStringList& unnamed) {
+    QStringList names;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (!child || child->state().invisible) continue;
+        if (IsControl(child)) {
+            const QString name = child->text(QAccessible::Name).trimmed();
+            if (name.isEmpty())
+                unnamed << QStringLiteral("%1 (role %2) at %3,%4")
+                               .arg(child->object() ? child->object()->metaObject()->className() : "?")
+                               .arg(child->role())
+                               .arg(child->rect().x())
+                               .arg(child->rect().y());
+            else
+                names << name;
+        }
+        names += WalkControls(child, unnamed);
+    }
+    return names;
+}
+
+QStringList NamedControls(QWidget* window) {
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    EXPECT_NE(root, nullptr);
+    if (!root) return {};
+    EXPECT_FALSE(root->text(QAccessible::Name).isEmpty()) << window->metaObject()->className();
+    QStringList unnamed;
+    const QStringList names = WalkControls(root, unnamed);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral("; ")).toStdString();
+    return names;
+}
+
+}  // namespace
+
+TEST_F(MainWindowRoomTest, EveryActionableElementHasANameForAssistiveTools) {
+    EnterRoom();
+    // The room: the button row, the talk button, the seats and the light.
+    const QStringList main = NamedControls(m_dlg.get());
+    for (const char* expected : {"Back to lobby", "Parloers dialog", "Sound dialog", "Help", "Microphone", "Ask to talk"})
+        EXPECT_TRUE(main.contains(QString::fromLatin1(expected))) << expected << " in " << main.join(", ").toStdString();
+
+    // The lobby's online users, with their painted buttons.
+    COnLineDlg* online = m_dlg->Lobby().OnlineUsers();
+    ASSERT_NE(online, nullptr);
+    online->show();
+    const QStringList users = NamedControls(online);
+    for (const char* expected : {"All users", "My Friends", "Invite", "Join", "Scroll up", "Scroll down"})
+        EXPECT_TRUE(users.contains(QString::fromLatin1(expected))) << expected;
+    // Pressing the painted Invite through its accessible action answers as a click.
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(online);
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (child && child->text(QAccessible::Name) == QLatin1String("Invite"))
+            child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    EXPECT_EQ(m_boxes.messages, QStringList{QStringLiteral("Please select a Parlo user first.")});
+
+    // A message box, looked at while it is up: its text and its button.
+    m_boxes.Pause();
+    QStringList boxNames;
+    QString boxText;
+    QTimer::singleShot(0, [&] {
+        QTest::qWaitFor([] { return g_pCurrentMessageBox && g_pCurrentMessageBox->IsShowing(); }, 5000);
+        if (!g_pCurrentMessageBox) return;
+        QAccessibleInterface* boxRoot = QAccessible::queryAccessibleInterface(g_pCurrentMessageBox);
+        if (boxRoot) boxText = boxRoot->text(QAccessible::Description);
+        boxNames = NamedControls(g_pCurrentMessageBox);
+        g_pCurrentMessageBox->Answer();
+    });
+    CMessageDlg box(QStringLiteral("Connection to the audio server\nwas not established."), m_dlg.get());
+    box.Show();
+    m_boxes.Resume();
+    EXPECT_EQ(boxText, QStringLiteral("Connection to the audio server\nwas not established."));
+    EXPECT_TRUE(boxNames.contains(QStringLiteral("OK"))) << boxNames.join(", ").toStdString();
+}
+
+// The main actions have keys (none of them the space bar).
+TEST_F(MainWindowRoomTest, TheMainActionsHaveKeys) {
+    EnterRoom();
+    COnLineDlg* online = m_dlg->Lobby().OnlineUsers();
+    ASSERT_NE(online, nullptr);
+    QTest::keyClick(m_dlg.get(), Qt::Key_F2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return online->isVisible(); }, 5000));
+    QTest::keyClick(m_dlg.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_boxes.messages.contains(QStringLiteral("Please select a Parlo user first.")); }, 5000));
+    m_dlg->activateWindow();  // the box gave the keyboard back
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    QTest::keyClick(m_dlg.get(), Qt::Key_L, Qt::ControlModifier);  // asked, answered No
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_boxes.questions.contains(QString::fromLatin1(kAskBackToLobby)); }, 5000));
+    EXPECT_TRUE(m_dlg->IsInRoom());
+}
