@@ -115,7 +115,7 @@ QImage RegistrationForm(bool view)
         // the gender radio buttons write their labels in black: give them a light strip
         p.fillPath(RoundRect(QRectF(186, 253, 178, 26), 8), QColor(255, 255, 255, 215));
         Text(p, QRectF(40, 360, 270, 16), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("Other users can see these details, e-mail included."), Font(10.5), Qt::white, shade);
+             QStringLiteral("Others can see these details, e-mail too."), Font(10.5), Qt::white, shade);
     }
     // The OK button sits on a paper dock, so its picture blends in. The
     // dock starts right of the country box (which ends at x 321), so that
