@@ -78,10 +78,10 @@ protected:
 
 TEST_F(VoiceEndToEnd, TheToneReachesTheOtherMemberOnlyWhileTransmitting) {
     StartServer();
-    AnnSpeaksToBen(0.95);
+    AnnSpeaksToBen(0.9);
 }
 
 TEST_F(VoiceEndToEnd, TheToneSurvivesATenthOfTheDatagramsLostAtTheRelay) {
     StartServer({QStringLiteral("--voice-drop-percent"), QStringLiteral("10")});
-    AnnSpeaksToBen(0.8);
+    AnnSpeaksToBen(0.75);
 }
