@@ -199,7 +199,10 @@ public:
             rlimit limit{8ull << 30, 8ull << 30};
             ::setrlimit(RLIMIT_AS, &limit);
         });
-        m_process.start(program, {QStringLiteral("--server"), QString::fromStdString(g_strLobby)});
+        // Its own local address, so that its file-transfer listener (port
+        // 1905) does not meet another client's.
+        m_process.start(program, {QStringLiteral("--server"), QString::fromStdString(g_strLobby),
+                                  QStringLiteral("--bind"), QString::fromStdString(g_strNet + "3")});
         return m_process.waitForStarted(10000);
     }
     qint64 Pid() const { return m_process.processId(); }
