@@ -215,12 +215,14 @@ void COnLineDlg::LoadFriends() {
     m_FriendSet.insert(m_FriendIds.begin(), m_FriendIds.end());
 }
 
-bool COnLineDlg::SaveFriends() const {
+bool COnLineDlg::SaveFriends() const { return SaveFriendsFile(FriendsPath(), m_FriendIds); }
+
+bool COnLineDlg::SaveFriendsFile(const QString& path, const std::vector<std::int32_t>& ids) {
     // Written beside the old file and renamed over it: a crash or a full disk
     // leaves the old list, never half a list.
-    QSaveFile file(FriendsPath());
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    const std::string bytes = FriendsFileBytes(m_FriendIds);
+    const std::string bytes = FriendsFileBytes(ids);
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
         file.cancelWriting();
         return false;

@@ -73,6 +73,9 @@ public:
     static QString FriendsPath();
     void LoadFriends();
     bool SaveFriends() const;
+    // Replaces the friends file at path with ids, atomically: a crash at any
+    // moment leaves the old list or the new one.
+    static bool SaveFriendsFile(const QString& path, const std::vector<std::int32_t>& ids);
     const std::vector<std::int32_t>& FriendIds() const { return m_FriendIds; }
     bool IsFriend(std::int32_t talkId) const { return m_FriendSet.count(talkId) != 0; }
 
