@@ -92,9 +92,12 @@ answer_yes                                  # B: the sender was lost
 # ---- 3. hostile offers straight to B's listener ----
 peer="127.63.$octet.3"
 # A header that never ends is dropped at once, without a question.
+# B may close with our bytes still unread, which resets the connection: a
+# reset counts as closed as much as an end of file; only a timeout fails.
 ( exec 5<>"/dev/tcp/$peer/1905"
-  { printf '_bTag_'; head -c 60000 /dev/zero | tr '\0' 'z'; } >&5
-  timeout 20 cat <&5 >/dev/null ) 2>/dev/null || fail "B kept a header that never ends"
+  { printf '_bTag_'; head -c 60000 /dev/zero | tr '\0' 'z'; } >&5 || true
+  rc=0; timeout 20 cat <&5 >/dev/null || rc=$?
+  [ "$rc" -ne 124 ] ) 2>/dev/null || fail "B kept a header that never ends"
 # A name that climbs out of the folder is only a suggestion, cleaned.
 ( exec 5<>"/dev/tcp/$peer/1905"
   printf '_bTag_\x05\x00\x00\x00../../../evil.bin\x00Mallory\x00_eTag_' >&5
