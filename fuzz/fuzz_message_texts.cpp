@@ -4,7 +4,7 @@
 // separated by newlines (a text never holds one on the wire).
 #include "CIncomingDispatcher.h"
 #include "IProtocolHost.h"
-#include "IServerEvents.h"
+#include "CIgnoringServerEvents.h"
 #include "MsgCodec.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace {
 
-class AcceptingEvents : public IServerEvents {
+class AcceptingEvents : public CIgnoringServerEvents {
 public:
     std::uint8_t flags = 0;
     bool voice = false;
@@ -20,37 +20,12 @@ public:
     bool IsEnteringRoom() const override { return flags & 1; }
     bool IsVoiceActive() const override { return voice; }
     void SetVoiceActive(bool active) override { voice = active; }
-    void ClearWaitingForReply() override {}
-    void StopRequestTimer() override {}
-    void ShowAvatarChoice(std::uint8_t) override {}
-    void AvatarTaken() override {}
-    void UpdateTalkQueue(const TalkQueue&) override {}
-    void SetSpeaker(int, bool) override {}
-    void SetSeatOccupancy(std::uint8_t) override {}
-    void SetSeatNicknames(const std::array<std::string, kSeatCount>&) override {}
-    void SetSeatAddresses(const std::array<std::string, kSeatCount>&) override {}
-    void UpdateSeatTooltips() override {}
-    void ShowRoomChatLine(const std::string&) override {}
-    void RoomEntered() override {}
-    void BusyNotice() override {}
-    void RegistrationConfirmed(std::int32_t) override {}
     void ForwardUserListUpdate(const UserListUpdate& u) override {
         // Every text slot of a record must end inside its width.
         if (u.record.Name[sizeof u.record.Name - 1] || u.record.Nickname[sizeof u.record.Nickname - 1] ||
             u.record.Address[sizeof u.record.Address - 1] || u.record.RoomName[sizeof u.record.RoomName - 1])
             __builtin_trap();
     }
-    void InvitationReceived(std::int32_t, const std::string&, const std::string&) override {}
-    void NoFreeRooms() override {}
-    void JoinRequestReceived(std::int32_t, const std::string&, const std::string&) override {}
-    void InvitationDeclined(std::int32_t, const std::string&) override {}
-    void ConferenceFull() override {}
-    void RequestAnswered() override {}
-    void JoinRequestDeclined(std::int32_t, const std::string&) override {}
-    void ServerRedirect(const std::string&) override {}
-    void AllServersBusy() override {}
-    void ShowNotice(const std::string&) override {}
-    void PrivateMessageReceived(const std::string&, const std::string&, std::int32_t) override {}
 };
 
 class AcceptingHost : public IProtocolHost {

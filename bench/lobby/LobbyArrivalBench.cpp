@@ -16,6 +16,7 @@
 //
 //   bench_lobby_arrival [USERS [SLICE]]     (default 100000 users, no slicing)
 #include "CConnection.h"
+#include "CIgnoringServerEvents.h"
 #include "CIncomingDispatcher.h"
 #include "CMsg.h"
 #include "COnLineDlg.h"
@@ -23,7 +24,6 @@
 #include "CWaveSound.h"
 #include "IOnLineHost.h"
 #include "IProtocolHost.h"
-#include "IServerEvents.h"
 #include "LobbyIds.h"
 #include "MsgTypes.h"
 
@@ -53,7 +53,7 @@
 namespace {
 
 // The main window as far as user events go.
-class CBenchWindow : public IServerEvents, public IProtocolHost, public IOnLineHost {
+class CBenchWindow : public CIgnoringServerEvents, public IProtocolHost, public IOnLineHost {
 public:
     COnLineDlg* online = nullptr;
     UserRecord own;
@@ -73,36 +73,6 @@ public:
     }
     long long events = 0;
     qint64 windowNanos = 0;  // time inside the online-users window
-
-    // IServerEvents: nothing else arrives here.
-    bool IsEnteringRoom() const override { return false; }
-    bool IsVoiceActive() const override { return false; }
-    void SetVoiceActive(bool) override {}
-    void ClearWaitingForReply() override {}
-    void StopRequestTimer() override {}
-    void ShowAvatarChoice(std::uint8_t) override {}
-    void AvatarTaken() override {}
-    void UpdateTalkQueue(const TalkQueue&) override {}
-    void SetSpeaker(int, bool) override {}
-    void SetSeatOccupancy(std::uint8_t) override {}
-    void SetSeatNicknames(const std::array<std::string, kSeatCount>&) override {}
-    void SetSeatAddresses(const std::array<std::string, kSeatCount>&) override {}
-    void UpdateSeatTooltips() override {}
-    void ShowRoomChatLine(const std::string&) override {}
-    void RoomEntered() override {}
-    void BusyNotice() override {}
-    void RegistrationConfirmed(std::int32_t) override {}
-    void InvitationReceived(std::int32_t, const std::string&, const std::string&) override {}
-    void NoFreeRooms() override {}
-    void JoinRequestReceived(std::int32_t, const std::string&, const std::string&) override {}
-    void InvitationDeclined(std::int32_t, const std::string&) override {}
-    void ConferenceFull() override {}
-    void RequestAnswered() override {}
-    void JoinRequestDeclined(std::int32_t, const std::string&) override {}
-    void ServerRedirect(const std::string&) override {}
-    void AllServersBusy() override {}
-    void ShowNotice(const std::string&) override {}
-    void PrivateMessageReceived(const std::string&, const std::string&, std::int32_t) override {}
 
     // IProtocolHost
     bool HasRoomConnection() const override { return false; }
