@@ -37,6 +37,14 @@ const std::string g_strLobby = g_strNet + "1";
 const std::string g_strProbe = g_strNet + "2";
 constexpr quint16 kLobbyPort = 1702;
 constexpr qint64 kPeakLimitKb = 300 * 1024;
+// Under AddressSanitizer the client reserves terabytes of shadow memory and
+// keeps freed blocks in quarantine: no address-space limit can be set, and
+// its memory says nothing about ours. There the cases check survival only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeasured = false;
+#else
+constexpr bool kMemoryIsMeasured = true;
+#endif
 
 std::string ListHeader(std::uint32_t count) {
     std::string out("\0\0\0", 3);  // code, empty text
@@ -195,7 +203,7 @@ public:
         m_process.setWorkingDirectory(m_dir.path());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // A client that does not bound its memory fails here, not the machine.
-        m_process.setChildProcessModifier([] {
+        if (kMemoryIsMeasured) m_process.setChildProcessModifier([] {
             rlimit limit{8ull << 30, 8ull << 30};
             ::setrlimit(RLIMIT_AS, &limit);
         });
@@ -259,8 +267,10 @@ TEST_P(HostileServer, TheClientSurvivesWithBoundedMemory) {
     std::printf("[ figures ] %-34s idle %6lld kB  peak %7lld kB  after %6lld kB\n", c.what,
                 static_cast<long long>(idleKb), static_cast<long long>(client.PeakKb()),
                 static_cast<long long>(afterKb));
-    EXPECT_LT(client.PeakKb(), kPeakLimitKb);
-    EXPECT_LT(afterKb, idleKb + c.keepsKb) << "not back near its idle size";
+    if (kMemoryIsMeasured) {
+        EXPECT_LT(client.PeakKb(), kPeakLimitKb);
+        EXPECT_LT(afterKb, idleKb + c.keepsKb) << "not back near its idle size";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileServer, ::testing::Range(0, 7));
