@@ -1,6 +1,7 @@
 #include "CTextChatDlg.h"
 
 #include "CSkin.h"
+#include "CWindowShape.h"
 #include "CWireText.h"
 #include "ChatIds.h"
 #include "ITextChatHost.h"
@@ -33,7 +34,7 @@ CTextChatDlg::CTextChatDlg(ITextChatHost* host, QWidget* parent, QObject* closeT
     setFixedSize(kChatDialogSize);
     setModal(false);
 #ifdef QUILLO_HAVE_SKIN_DATA
-    setMask(CSkin::WindowShape(OutlineId::TextChat));
+    CWindowShape::Apply(this, CSkin::OutlinePolygon(OutlineId::TextChat));
 #endif
     m_display.Create(kChatDisplayRect, this, IDC_CHAT_DISPLAY);
     m_input.Create(kChatInputRect, this, IDC_CHAT_INPUT);

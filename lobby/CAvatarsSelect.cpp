@@ -1,6 +1,7 @@
 #include "CAvatarsSelect.h"
 
 #include "CSkin.h"
+#include "CWindowShape.h"
 #include "LobbyMessages.h"
 #include "LobbyIds.h"
 #include "WindowMessage.h"
@@ -21,7 +22,7 @@ CAvatarsSelect::CAvatarsSelect(QObject* owner, QWidget* parent)
     const OutlineId seats[4] = {OutlineId::AvatarSeat1, OutlineId::AvatarSeat2, OutlineId::AvatarSeat3,
                                 OutlineId::AvatarSeat4};
     for (int i = 0; i < 4; ++i) m_Hotspots[static_cast<std::size_t>(i + 1)] = CSkin::WindowShape(seats[i]);
-    setMask(CSkin::WindowShape(OutlineId::AvatarSelect));
+    CWindowShape::Apply(this, CSkin::OutlinePolygon(OutlineId::AvatarSelect));
 #else
     m_Hotspots[0] = QRegion(QRect(kAvatarConfirmAt, kAvatarConfirmSize), QRegion::Ellipse);
     for (int i = 0; i < 4; ++i) m_Hotspots[static_cast<std::size_t>(i + 1)] = QRegion(QRect(kAvatarSeatAt[i], kAvatarSeatSize));

@@ -2,6 +2,7 @@
 
 #include "CMessageDlg.h"
 #include "CSkin.h"
+#include "CWindowShape.h"
 #include "CWireText.h"
 
 #include <QComboBox>
@@ -371,7 +372,7 @@ CInputPrivateDataDlg* CInputPrivateDataDlg::Current() { return g_pShownForm; }
 void CInputPrivateDataDlg::showEvent(QShowEvent* e) {
     move(kScreenPos);
 #ifdef QUILLO_HAVE_SKIN_DATA
-    setMask(CSkin::WindowShape(OutlineId::Registration));
+    CWindowShape::Apply(this, CSkin::OutlinePolygon(OutlineId::Registration));
 #endif
     g_pShownForm = this;
     QDialog::showEvent(e);

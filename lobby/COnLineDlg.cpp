@@ -4,6 +4,7 @@
 #include "CMessageDlg.h"
 #include "LobbyMessages.h"
 #include "CSkin.h"
+#include "CWindowShape.h"
 #include "CWireText.h"
 #include "FriendsFile.h"
 #include "IFileTransferStarter.h"
@@ -60,7 +61,7 @@ COnLineDlg::COnLineDlg(IOnLineHost* host, IFileTransferStarter* fileTransfer, QW
     for (int i = 0; i < kOnlineHotspotCount; ++i) m_Hotspots[static_cast<std::size_t>(i)] = QRegion(kOnlineHotRects[i]);
 #ifdef QUILLO_HAVE_SKIN_DATA
     m_Hotspots[kHotBody] = CSkin::WindowShape(OutlineId::OnlineUsers);
-    setMask(m_Hotspots[kHotBody]);
+    CWindowShape::Apply(this, CSkin::OutlinePolygon(OutlineId::OnlineUsers));
 #else
     m_Hotspots[kHotBody] = QRegion(QRect(QPoint(0, 0), kOnlineSize));
 #endif

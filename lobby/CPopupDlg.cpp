@@ -2,6 +2,7 @@
 
 #include "CSkinFont.h"
 #include "CSkin.h"
+#include "CWindowShape.h"
 #include "LobbyMessages.h"
 #include "CWireText.h"
 #include "PlatformIds.h"
@@ -120,7 +121,7 @@ void CPopupDlg::Create() {
                                                                                : QPoint(0, 0);
     move(corner + kPopupOffset);
 #ifdef QUILLO_HAVE_SKIN_DATA
-    setMask(CSkin::WindowShape(OutlineId::Popup));
+    CWindowShape::Apply(this, CSkin::OutlinePolygon(OutlineId::Popup));
 #endif
     if (m_kind != PopupKind::Inviting && m_kind != PopupKind::RequestingJoin && m_pFocusAtCreation &&
         m_pFocusAtCreation != this)
@@ -149,7 +150,7 @@ void CPopupDlg::paintEvent(QPaintEvent*) {
         // The picture carries the message field's white bar; a popup without
         // the field covers it with the plain background just above it.
         const QRect bar(7, 62, 178, 22);
-        p.drawPixmap(bar, background, bar.translated(0, -bar.height()));
+        p.drawPixmap(bar, background, CSkin::DeviceRect(background, bar.translated(0, -bar.height())));
     }
     p.setBackgroundMode(Qt::TransparentMode);
     const QColor green = QColor::fromRgb(kPopupGreenRgb);
@@ -176,7 +177,7 @@ void CPopupDlg::paintEvent(QPaintEvent*) {
         const QPoint at = kPopupButtonAt[i];
         p.drawPixmap(at, m_bPressed[i] ? down : up);
         if (!m_content.buttons[i].isEmpty())
-            p.drawText(QRect(at + QPoint(1, 1), up.size()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+            p.drawText(QRect(at + QPoint(1, 1), CSkin::LogicalSize(up)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                        m_content.buttons[i]);
     }
 }

@@ -5,6 +5,8 @@ QUILLO_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev
   libgtest-dev libbenchmark-dev libasound2-dev
   xvfb xdotool x11-utils imagemagick fonts-dejavu-core
+  # window outlines at the screen's full resolution on X11
+  libxcb-shape0-dev
   # the notification area of the end-to-end tests
   trayer
   # voice and the mixer: the desktop's sound server, Opus, and a server of

@@ -23,7 +23,7 @@ CMySplashWnd* CMySplashWnd::Current() { return g_pSplash; }
 bool CMySplashWnd::Create() {
     m_bitmap = CSkin::Pixmap(m_nBitmapId);
     if (m_bitmap.isNull()) return false;
-    setFixedSize(m_bitmap.size());
+    setFixedSize(CSkin::LogicalSize(m_bitmap));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area = screen->geometry();
         move(area.center() - QPoint(width() / 2, height() / 2));

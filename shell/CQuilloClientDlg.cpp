@@ -20,6 +20,7 @@
 #include "CQuilloTrayIcon.h"
 #include "CQuilloVersionDlg.h"
 #include "CSkin.h"
+#include "CWindowShape.h"
 #include "CSoundDlg.h"
 #include "CTalkButton.h"
 #include "CTransferAsker.h"
@@ -189,7 +190,7 @@ bool CQuilloClientDlg::OnInitDialog() {
 #ifdef QUILLO_HAVE_SKIN_DATA
     // The outline and the pictures come from one polygon, so neither is
     // shifted against the other.
-    setMask(CSkin::WindowShape(OutlineId::MainWindow));
+    CWindowShape::Apply(this, CSkin::OutlinePolygon(OutlineId::MainWindow));
 #endif
 
     // 9. The user's registration, or the registration form.

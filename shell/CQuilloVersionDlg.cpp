@@ -17,8 +17,9 @@ CQuilloVersionDlg::CQuilloVersionDlg(QWidget* parent)
     setWindowTitle(QString());
     const QPixmap picture = CSkin::Pixmap(IDB_SPLASH);
     m_pPicture->setPixmap(picture);
-    m_pPicture->setGeometry(QRect(kPicturePos, picture.size()));
-    setFixedSize(picture.width() + 2 * kPicturePos.x(), picture.height() + 2 * kPicturePos.y());
+    const QSize size = CSkin::LogicalSize(picture);
+    m_pPicture->setGeometry(QRect(kPicturePos, size));
+    setFixedSize(size.width() + 2 * kPicturePos.x(), size.height() + 2 * kPicturePos.y());
 }
 
 CQuilloVersionDlg::~CQuilloVersionDlg() {

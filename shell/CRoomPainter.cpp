@@ -48,7 +48,7 @@ QRect CRoomPainter::SeatArea(int seat, int kind) {
     QRect area;
     for (int frame = 0; frame < AvatarFrame::kCount; ++frame) {
         const QPixmap pixmap = CSkin::Pixmap(AvatarBitmap(seat, kind, frame));
-        area |= QRect(FramePos(seat, kind, frame), pixmap.size());
+        area |= QRect(FramePos(seat, kind, frame), CSkin::LogicalSize(pixmap));
     }
     return area;
 }

@@ -56,13 +56,13 @@ void CRoomView::Attach(QWidget* mainWindow) {
     // The row follows the width of the first button's disabled picture:
     // x = 395, 400 + w, 405 + 2w, 410 + 3w.
     const QPixmap reference = CSkin::Pixmap(RoomBitmap::BackDisabled);
-    const int w = reference.isNull() ? 29 : reference.width();
+    const int w = reference.isNull() ? 29 : CSkin::LogicalSize(reference).width();
     for (std::size_t i = 0; i < kButtonRow.size(); ++i) {
         const RowButton& row = kButtonRow[i];
         auto* button = new CParloBitmapButton(mainWindow);
         const int x = kButtonRowX + static_cast<int>(i) * (kButtonRowGap + w);
         const QPixmap up = CSkin::Pixmap(row.up);
-        button->Create(QRect(QPoint(x, kButtonRowY), up.isNull() ? QSize(29, 30) : up.size()), mainWindow, row.id);
+        button->Create(QRect(QPoint(x, kButtonRowY), up.isNull() ? QSize(29, 30) : CSkin::LogicalSize(up)), mainWindow, row.id);
         button->LoadBitmaps(row.up, row.down, 0, row.disabled);
         button->setToolTip(Text(row.tip));
         button->setAccessibleName(Text(row.tip));

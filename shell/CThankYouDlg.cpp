@@ -1,6 +1,7 @@
 #include "CThankYouDlg.h"
 
 #include "CSkin.h"
+#include "CWindowShape.h"
 #include "ShellIds.h"
 
 #include <QMouseEvent>
@@ -25,7 +26,7 @@ void CThankYouDlg::InitDialog() {
     move(kScreenPos);
 #ifdef QUILLO_HAVE_SKIN_DATA
     // The outline and the picture come from one polygon: neither is shifted.
-    setMask(CSkin::WindowShape(OutlineId::ThankYou));
+    CWindowShape::Apply(this, CSkin::OutlinePolygon(OutlineId::ThankYou));
 #endif
 }
 
@@ -49,7 +50,7 @@ void CThankYouDlg::OnTimer(int id) {
 void CThankYouDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The picture's first row is left out, as the window shows it.
-    painter.drawPixmap(QPoint(0, 0), m_background, QRect(0, 1, m_background.width(), m_background.height() - 1));
+    painter.drawPixmap(QPoint(0, 0), m_background, CSkin::DeviceRect(m_background, QRect(QPoint(0, 1), CSkin::LogicalSize(m_background) - QSize(0, 1))));
     if (m_nForm != kThankYouForm) return;
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(20);

@@ -50,5 +50,5 @@ void CPeakMeter::paintEvent(QPaintEvent*) {
     const int h = m_lit.height();
     const int top = CoverTop(m_meter.Peak(), h);
     if (top > 0) painter.drawPixmap(0, 0, m_lit);
-    painter.drawPixmap(QPoint(0, top), m_cover, QRect(0, top, m_cover.width(), h - top));
+    painter.drawPixmap(QPoint(0, top), m_cover, CSkin::DeviceRect(m_cover, QRect(0, top, CSkin::LogicalSize(m_cover).width(), h - top)));
 }

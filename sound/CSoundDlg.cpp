@@ -3,6 +3,7 @@
 #include "CPeakMeter.h"
 #include "CPulseMixerDevice.h"
 #include "CSkin.h"
+#include "CWindowShape.h"
 #include "SoundIds.h"
 #include "WindowMessage.h"
 
@@ -19,7 +20,8 @@ QRect EdgesOf(const SoundRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r
 // The area rectangles with a bitmap: left-top corner, right and bottom given
 // by the bitmap's size plus the fixed amounts.
 QRect AreaFromBitmap(const SoundRect& r, const QPixmap& bitmap) {
-    return EdgesOf({r.left, r.top, bitmap.width() + r.right, bitmap.height() + r.bottom});
+    const QSize size = CSkin::LogicalSize(bitmap);
+    return EdgesOf({r.left, r.top, size.width() + r.right, size.height() + r.bottom});
 }
 
 const char kSliderStyle[] =
@@ -39,7 +41,7 @@ CSoundDlg::CSoundDlg(IMixerDevice* device, QWidget* owner)
     setWindowTitle(QStringLiteral("Sound"));
     setModal(false);
     m_background = CSkin::Pixmap(IDB_SOUND_BACKGROUND);
-    setFixedSize(m_background.size().isValid() ? m_background.size() : QSize(118, 150));
+    setFixedSize(m_background.isNull() ? QSize(118, 150) : CSkin::LogicalSize(m_background));
 
     // 1. The level meter, refreshed as often as the system allows.
     m_pMeter = new CPeakMeter(device, this);
@@ -56,7 +58,7 @@ CSoundDlg::CSoundDlg(IMixerDevice* device, QWidget* owner)
 
     // 3. The panel's outline.
 #ifdef QUILLO_HAVE_SKIN_DATA
-    setMask(CSkin::WindowShape(OutlineId::SoundPanel));
+    CWindowShape::Apply(this, CSkin::OutlinePolygon(OutlineId::SoundPanel));
 #endif
 
     // 4, 5. The two sliders, hidden until their switches show them.

@@ -29,9 +29,9 @@ CFileTransferProgressDialog::CFileTransferProgressDialog(std::function<void()> o
     m_font = CSkinFont::Make({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}, 10, 4, 400);
     const QPixmap cancel = CSkin::Pixmap(IDB_PROGRESS_CANCEL_UP);
     m_CancelButton.LoadBitmaps(IDB_PROGRESS_CANCEL_UP, IDB_PROGRESS_CANCEL_DOWN);
-    m_CancelButton.Create(QRect(kCancelAt, cancel.size()), this, IDC_PROGRESS_CANCEL);
+    m_CancelButton.Create(QRect(kCancelAt, CSkin::LogicalSize(cancel)), this, IDC_PROGRESS_CANCEL);
     connect(&m_CancelButton, &QAbstractButton::clicked, this, &CFileTransferProgressDialog::OnCancel);
-    setFixedSize(m_background.size());
+    setFixedSize(CSkin::LogicalSize(m_background));
     move(kWindowAt);
 }
 
@@ -93,8 +93,8 @@ void CFileTransferProgressDialog::OnCancel() {
 }
 
 QRect CFileTransferProgressDialog::BlockStripRect() const {
-    return QRect(kFirstBlock, QPoint(transfer::kProgressBlocks * (m_block.width() + 1) + 26,
-                                     kFirstBlock.y() + m_block.height()));
+    return QRect(kFirstBlock, QPoint(transfer::kProgressBlocks * (CSkin::LogicalSize(m_block).width() + 1) + 26,
+                                     kFirstBlock.y() + CSkin::LogicalSize(m_block).height()));
 }
 
 void CFileTransferProgressDialog::paintEvent(QPaintEvent*) {
@@ -109,7 +109,7 @@ void CFileTransferProgressDialog::paintEvent(QPaintEvent*) {
     p.drawText(QRect(kStatusAt, QSize(width, metrics.height())), Qt::AlignLeft | Qt::AlignTop,
                metrics.elidedText(m_strStatus, Qt::ElideRight, width));
     for (int i = 0; i < std::min(m_nBlocks, transfer::kProgressBlocks); ++i)
-        p.drawPixmap(kFirstBlock.x() + i * (m_block.width() + 1), kFirstBlock.y(), m_block);
+        p.drawPixmap(kFirstBlock.x() + i * (CSkin::LogicalSize(m_block).width() + 1), kFirstBlock.y(), m_block);
 }
 
 void CFileTransferProgressDialog::closeEvent(QCloseEvent* e) {

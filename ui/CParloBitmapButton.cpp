@@ -43,7 +43,7 @@ bool CParloBitmapButton::LoadBitmaps(int up, int down, int focus, int disabled) 
 }
 
 QSize CParloBitmapButton::sizeHint() const {
-    return m_up.isNull() ? QSize(16, 16) : m_up.size();
+    return m_up.isNull() ? QSize(16, 16) : CSkin::LogicalSize(m_up);
 }
 
 void CParloBitmapButton::ForwardKeyToParent(const QEvent* e) {

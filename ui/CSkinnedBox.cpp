@@ -2,6 +2,7 @@
 
 #include "CAccessibleHotSpot.h"
 #include "CSkin.h"
+#include "CWindowShape.h"
 #include "UiIds.h"
 
 #include <QCloseEvent>
@@ -39,7 +40,7 @@ CSkinnedBox::~CSkinnedBox() {
 void CSkinnedBox::ShowBoxWindow() {
     move(kMsgBoxScreenPos);
 #ifdef QUILLO_HAVE_SKIN_DATA
-    setMask(CSkin::WindowShape(OutlineId::MessageBox));
+    CWindowShape::Apply(this, CSkin::OutlinePolygon(OutlineId::MessageBox));
 #endif
     if (m_pOwner) {
         winId();  // the native window, to tie it to the owner's

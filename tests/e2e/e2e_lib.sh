@@ -2,11 +2,17 @@
 # real parlo-server on an address of its own, real client processes each
 # with its own data folder, local address and endpoint folder, driven by
 # xdotool as a person would, with a screenshot of each step kept.
-# Source it; set QUILLO and PARLO_SERVER first.
+# Source it; set QUILLO and PARLO_SERVER first. With E2E_SCALE (say 2 or
+# 1.5) the clients run at that scale factor; every position the tests give
+# stays in the client's logical pixels and is scaled here.
 
 for tool in Xvfb xdotool import od; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
+
+scale=${E2E_SCALE:-1}
+# px N: N logical pixels in screen pixels.
+px() { awk -v n="$1" -v s="$scale" 'BEGIN { printf "%d", n * s + 0.5 }'; }
 
 work=$(mktemp -d)
 shots="${E2E_SHOTS:-$work/shots}"
@@ -43,7 +49,7 @@ shot() {
 
 start_display() {
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$(px 1800)x$(px 1000)x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   exec 3>&-
   wait_for 100 test -s "$work/display" || { echo "SKIP: Xvfb did not start"; exit 77; }
@@ -66,7 +72,7 @@ start_client() {
   local name=$1 n=$2
   client_dir[$name]="$work/client-$name"
   mkdir -p "${client_dir[$name]}/endpoints"
-  ( cd "${client_dir[$name]}" && QT_QPA_PLATFORM=xcb QUILLO_ENDPOINT_DIR="${client_dir[$name]}/endpoints" \
+  ( cd "${client_dir[$name]}" && QT_SCALE_FACTOR="$scale" QT_QPA_PLATFORM=xcb QUILLO_ENDPOINT_DIR="${client_dir[$name]}/endpoints" \
       QUILLO_NO_SOUND=1 exec "$QUILLO" --server "$host" --bind "127.63.$octet.$((n + 1))" ) \
     >"$work/client-$name.log" 2>&1 &
   client_pid[$name]=$!
@@ -85,16 +91,16 @@ main_window() {
   for _ in $(seq 100); do
     for w in $(xdotool search --all --onlyvisible --pid "${client_pid[$1]}" --name '^Quillo$' 2>/dev/null); do
       eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
-      [ "${WIDTH:-0}" -ge 700 ] && { echo "$w"; return 0; }
+      [ "${WIDTH:-0}" -ge "$(px 700)" ] && { echo "$w"; return 0; }
     done
     sleep 0.2
   done
 }
 
-# at WINDOW X Y: moves the pointer to X,Y inside WINDOW.
+# at WINDOW X Y: moves the pointer to X,Y (logical) inside WINDOW.
 at() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + $2)) $((Y + $3))
+  xdotool mousemove --sync $((X + $(px "$2"))) $((Y + $(px "$3")))
 }
 click() { at "$1" "$2" "$3"; xdotool click 1; sleep 0.3; }
 rclick() { at "$1" "$2" "$3"; xdotool click 3; sleep 0.3; }
@@ -128,7 +134,7 @@ vore_id() { grep -o "logged in as [0-9]* (new) \"$1\"" "$work/server.log" | head
 sent() { grep -qF -- "$1 <- $2: $3" "$work/server.log"; }
 
 # The skinned boxes sit at a fixed place on the screen: Yes/OK at (20,50)-(84,123).
-answer_yes() { xdotool mousemove --sync 420 426 click 1; sleep 0.3; }
+answer_yes() { xdotool mousemove --sync "$(px 420)" "$(px 426)" click 1; sleep 0.3; }
 
 # Ann (A) and Ben (B) registered, in the lobby, side by side as on two
 # machines: sets idA idB mainA mainB usersA usersB. One after the other,
@@ -149,8 +155,8 @@ two_users_in_lobby() {
   # The thank-you greetings have closed by themselves by now.
   mainA=$(main_window A); mainB=$(main_window B)
   [ -n "$mainA" ] && [ -n "$mainB" ] || fail "a main window did not come up"
-  xdotool windowmove --sync "$mainA" 150 60
-  xdotool windowmove --sync "$mainB" 1010 60
+  xdotool windowmove --sync "$mainA" "$(px 150)" "$(px 60)"
+  xdotool windowmove --sync "$mainB" "$(px 1010)" "$(px 60)"
   sleep 1
 }
 

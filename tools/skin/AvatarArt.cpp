@@ -834,7 +834,7 @@ QImage SeatFrame(int seat, bool female, int frame)
     const SeatAvatar a{seat, female, frame == 3 ? Facing::Right : frame == 4 ? Facing::Left : Facing::Front,
                        frame == 1 ? Mouth::Open : frame == 2 ? Mouth::Wide : Mouth::Closed};
     const QImage room = MainBackground(true, &a);
-    return room.copy(FrameRect(seat, female, frame));
+    return Crop(room, FrameRect(seat, female, frame));
 }
 
 // ------------------------------------------------------------- avatar choice

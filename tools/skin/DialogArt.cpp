@@ -121,7 +121,7 @@ QImage RegistrationForm(bool view)
     // dock starts right of the country box (which ends at x 321), so that
     // neither hides the other; the form shows the button from there on.
     Card(p, QRectF(322, 309, 73, 80), 12);
-    p.drawImage(320, 315, MessageButton(MsgButton::Ok, Press::Up).copy(0, 0, 64, 67));
+    p.drawImage(320, 315, Crop(MessageButton(MsgButton::Ok, Press::Up), 0, 0, 64, 67));
     return img;
 }
 

@@ -278,7 +278,7 @@ void DrawLobbyScene(QPainter& p)
 
 QImage Cut(const QImage& from, const QRect& r)
 {
-    return from.copy(r);
+    return Crop(from, r);
 }
 
 // Buttons of the row at y 398: up, down, disabled.

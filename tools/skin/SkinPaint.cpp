@@ -21,9 +21,19 @@ QColor WithAlpha(QColor c, int alpha)
     return c;
 }
 
+namespace {
+qreal g_scale = 1;
+}  // namespace
+
+void SetScale(qreal scale) { g_scale = scale; }
+qreal Scale() { return g_scale; }
+
+int DevicePixels(qreal logical, qreal scale) { return qCeil(logical * scale - 1e-6); }
+
 QImage Canvas(int w, int h, const QColor& fill)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(DevicePixels(w, g_scale), DevicePixels(h, g_scale), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(g_scale);
     img.fill(fill);
     return img;
 }
@@ -127,7 +137,7 @@ void SoftShadow(QPainter& p, const QPainterPath& shape, QPointF offset, qreal bl
         q.setTransform(t, true);
         q.fillPath(shape, colour);
     }
-    BoxBlur(img, std::max(1, qRound(blur / 2)));
+    BoxBlur(img, std::max(1, qRound(blur / 2 * img.devicePixelRatio())));
     p.save();
     p.resetTransform();
     p.drawImage(ibox.topLeft(), img);
@@ -404,8 +414,15 @@ void Logo(QPainter& p, const QRectF& r, bool light)
 
 QImage Crop(const QImage& from, int x, int y, int w, int h)
 {
-    return from.copy(x, y, w, h);
+    // Rounded the way the window system places a child at (x, y), so a
+    // button cut from a background lines up with it at any scale.
+    const qreal s = from.devicePixelRatio();
+    QImage part = from.copy(qRound(x * s), qRound(y * s), DevicePixels(w, s), DevicePixels(h, s));
+    part.setDevicePixelRatio(s);
+    return part;
 }
+
+QImage Crop(const QImage& from, const QRect& r) { return Crop(from, r.x(), r.y(), r.width(), r.height()); }
 
 QImage Greyed(const QImage& from, qreal keep)
 {

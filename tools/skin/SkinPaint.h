@@ -37,6 +37,13 @@ inline const QColor Grey{150, 166, 174};
 QColor Mix(const QColor& a, const QColor& b, qreal t);
 QColor WithAlpha(QColor c, int alpha);
 
+// Pictures are drawn in logical pixels at a scale (the screen's device
+// pixel ratio); a canvas of w x h logical pixels has ceil(w * scale) x
+// ceil(h * scale) pixels and knows its ratio, so painters draw on it in
+// logical coordinates.
+void SetScale(qreal scale);
+qreal Scale();
+int DevicePixels(qreal logical, qreal scale);
 QImage Canvas(int w, int h, const QColor& fill = Qt::transparent);
 void Prepare(QPainter& p);
 
@@ -81,7 +88,9 @@ void CloseButton(QPainter& p, QPointF centre = {14.5, 14.5}, qreal radius = 9.5)
 // The Quillo word mark with its bubble, fitted into r.
 void Logo(QPainter& p, const QRectF& r, bool light);
 
+// A part of a picture, in logical pixels.
 QImage Crop(const QImage& from, int x, int y, int w, int h);
+QImage Crop(const QImage& from, const QRect& r);
 QImage Greyed(const QImage& from, qreal keep = 0.25);
 
 }  // namespace skin

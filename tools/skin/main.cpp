@@ -1,12 +1,17 @@
 // quillo-skin: draws every bitmap and icon of the skin table, synthesises
 // the sounds and writes a contact sheet.
 //
-//   quillo-skin --out DIR [--qrc FILE] [--previews]
+//   quillo-skin --out DIR [--qrc FILE] [--previews] [--scales P,P,...]
+//   quillo-skin --out DIR --scale S
 //
 // DIR/<id>.png for each picture, DIR/<name>.wav for each sound and
-// DIR/contact-sheet.png. With --qrc, also a Qt resource file that maps them
-// to :/skin/<id>.png and :/sounds/<name>.wav. With --previews, also
+// DIR/contact-sheet.png. With --scales, the pictures are drawn again at
+// each ratio P/100 (device pixels per logical pixel) into DIR/<P>/<id>.png,
+// by one child process per ratio (the drawings cache their bases). With
+// --qrc, also a Qt resource file that maps them to :/skin/<id>.png,
+// :/skin/<P>/<id>.png and :/sounds/<name>.wav. With --previews, also
 // DIR/preview-*.png: windows put together from their pictures, for review.
+// --scale S draws only the pictures, at ratio S.
 // With --program-icon, one program icon at one size (ProgramIcon.h).
 
 #include "ContactSheet.h"
@@ -16,22 +21,29 @@
 #include "SkinTable.h"
 #include "WaveSynth.h"
 
+#include "SkinPaint.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
 int Usage()
 {
-    std::fputs("usage: quillo-skin --out DIR [--qrc FILE] [--previews]\n", stderr);
+    std::fputs("usage: quillo-skin --out DIR [--qrc FILE] [--previews] [--scales P,P,...]\n"
+               "       quillo-skin --out DIR --scale S\n",
+               stderr);
     return 2;
 }
 
@@ -56,15 +68,18 @@ bool HasTransparency(const QImage& img)
     return false;
 }
 
-bool WriteQrc(const QString& qrcPath, const QString& outDir)
+bool WriteQrc(const QString& qrcPath, const QString& outDir, const QStringList& scales)
 {
     const QDir base = QFileInfo(qrcPath).absoluteDir();
     QString text;
     QTextStream s(&text);
     s << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/skin\">\n";
-    for (const SkinEntry& e : AllSkinEntries())
-        s << "  <file alias=\"" << e.id << ".png\">" << base.relativeFilePath(outDir + QStringLiteral("/%1.png").arg(e.id))
-          << "</file>\n";
+    for (const QString& folder : QStringList{QString()} + scales) {
+        const QString prefix = folder.isEmpty() ? QString() : folder + "/";
+        for (const SkinEntry& e : AllSkinEntries())
+            s << "  <file alias=\"" << prefix << e.id << ".png\">"
+              << base.relativeFilePath(outDir + "/" + prefix + QStringLiteral("%1.png").arg(e.id)) << "</file>\n";
+    }
     s << "</qresource>\n<qresource prefix=\"/sounds\">\n";
     for (std::string_view name : AllSkinSounds()) {
         const QString n = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -92,6 +107,8 @@ int main(int argc, char** argv)
 
     QString outDir, qrcPath;
     bool previews = false;
+    qreal scale = 1;
+    QStringList scales;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--out") && i + 1 < args.size())
@@ -100,10 +117,17 @@ int main(int argc, char** argv)
             qrcPath = args[++i];
         else if (args[i] == QLatin1String("--previews"))
             previews = true;
+        else if (args[i] == QLatin1String("--scales") && i + 1 < args.size())
+            scales = args[++i].split(',', Qt::SkipEmptyParts);
+        else if (args[i] == QLatin1String("--scale") && i + 1 < args.size())
+            scale = args[++i].toDouble();
         else
             return Usage();
     }
-    if (outDir.isEmpty())
+    for (const QString& percent : scales)
+        if (const int p = percent.toInt(); p <= 100 || p > 400 || QString::number(p) != percent)
+            return Usage();
+    if (outDir.isEmpty() || scale < 1 || scale > 4)
         return Usage();
     outDir = QDir(outDir).absolutePath();
     if (!QDir().mkpath(outDir)) {
@@ -111,7 +135,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The other ratios draw at the same time as this one.
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const QString& percent : scales) {
+        auto child = std::make_unique<QProcess>();
+        child->setProcessChannelMode(QProcess::ForwardedChannels);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--out"), outDir + "/" + percent, QStringLiteral("--scale"),
+                      QString::number(percent.toInt() / 100.0)});
+        children.push_back(std::move(child));
+    }
+
     int failures = 0;
+    skin::SetScale(scale);
     const SkinGenerator generator;
     std::map<int, QImage> pictures;
     for (const SkinEntry& e : AllSkinEntries()) {
@@ -121,9 +157,10 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        if (img.width() != e.width || img.height() != e.height) {
-            std::fprintf(stderr, "quillo-skin: picture %d drawn %dx%d, table says %dx%d\n", e.id, img.width(),
-                         img.height(), e.width, e.height);
+        const int w = skin::DevicePixels(e.width, scale), h = skin::DevicePixels(e.height, scale);
+        if (img.width() != w || img.height() != h || img.devicePixelRatio() != scale) {
+            std::fprintf(stderr, "quillo-skin: picture %d drawn %dx%d at %g, table says %dx%d at %g\n", e.id,
+                         img.width(), img.height(), img.devicePixelRatio(), w, h, scale);
             ++failures;
             continue;
         }
@@ -138,6 +175,8 @@ int main(int argc, char** argv)
         }
         pictures.emplace(e.id, img);
     }
+    if (scale != 1)
+        return failures == 0 ? 0 : 1;
 
     for (std::string_view name : AllSkinSounds()) {
         const auto wave = WaveFile(SynthesizeSound(name));
@@ -160,7 +199,13 @@ int main(int argc, char** argv)
             }
         }
     }
-    if (!qrcPath.isEmpty() && !WriteQrc(qrcPath, outDir)) {
+    for (const auto& child : children) {
+        if (!child->waitForFinished(-1) || child->exitStatus() != QProcess::NormalExit || child->exitCode() != 0) {
+            std::fputs("quillo-skin: drawing at another scale failed\n", stderr);
+            ++failures;
+        }
+    }
+    if (!qrcPath.isEmpty() && !WriteQrc(qrcPath, outDir, scales)) {
         std::fprintf(stderr, "quillo-skin: cannot write %s\n", qPrintable(qrcPath));
         ++failures;
     }
