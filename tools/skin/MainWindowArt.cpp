@@ -150,12 +150,13 @@ const QImage& FrameBase()
         p.drawLine(QPointF(492.5, 15.5), QPointF(501.5, 15.5));
         CloseButton(p, QPointF(525.5, 14.5), 9.5);
 
-        // Vore ID chip; the number is written at (464,95)
-        p.fillPath(RoundRect(QRectF(398, 96, 142, 15), 7.5), pal::Cream);
+        // Vore ID chip; the number is written with its top at (464,95), so
+        // the chip is centred on the number's digits
+        p.fillPath(RoundRect(QRectF(398, 94, 142, 15), 7.5), pal::Cream);
         p.setPen(QPen(QColor(20, 90, 120, 120), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(RoundRect(QRectF(398.5, 96.5, 141, 14), 7));
-        Text(p, QRectF(400, 96, 58, 15), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Vore ID:"),
+        p.drawPath(RoundRect(QRectF(398.5, 94.5, 141, 14), 7));
+        Text(p, QRectF(400, 94, 58, 15), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Vore ID:"),
              Font(10.5, true), pal::TealDeep);
 
         // scene card (drawn by the lobby or the room) sits in a lip
