@@ -41,12 +41,20 @@ eval "$(xdotool getwindowgeometry --shell "$usersA")"
 ux=$X
 region lobby "$ux" "$my" $((mx + $(px 712) - ux)) "$(px 560)"
 
+# window_shot NAME WINDOW: a screenshot of one window with a margin.
+window_shot() {
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  region "$1" $((X - 10)) $((Y - 10)) $((WIDTH + 20)) $((HEIGHT + 20))
+}
+
 # ---- a room ----
 invite_ben Lounge "come and talk"
+window_shot invitation "$popupB"
 click "$popupB" 50 95                 # ACCEPT
 wait_for 50 sent lobby "$idB" "32^$idB^" || fail "B's acceptance did not reach the server"
 avatarsA=$(window A '^Select Avatar$'); avatarsB=$(window B '^Select Avatar$')
 [ -n "$avatarsA" ] && [ -n "$avatarsB" ] || fail "the avatar choice did not show on both sides"
+window_shot avatars "$avatarsA"
 click "$avatarsA" 32 43; click "$avatarsA" 56 73       # seat 1, confirm
 wait_for 50 sent room "$idA" "4^5^$idA^ann^" || fail "A's avatar did not reach the room"
 click "$avatarsB" 78 43; click "$avatarsB" 56 73       # seat 3, confirm
@@ -54,13 +62,24 @@ wait_for 50 sent room "$idB" "4^7^$idB^ben^" || fail "B's avatar did not reach t
 sleep 1
 region room "$mx" "$my" "$(px 712)" "$(px 488)"
 
+# ---- the room chat and the sound panel, for the eye ----
+click "$mainA" 200 437                # the text-chat strip
+chatA=$(window A '^Room chat$')
+[ -n "$chatA" ] || fail "A: the room chat did not open"
+window_shot chat "$chatA"
+click "$mainA" 200 437
+xdotool key --window "$mainA" ctrl+d
+sleep 1
+region sound "$((mx + $(px 500)))" "$my" "$(px 260)" "$(px 300)"
+xdotool key --window "$mainA" ctrl+d
+
 # ---- a message box: going back to the lobby asks first ----
 click "$mainA" 409 413
 sleep 1
 box=$(window A '^Quillo$')
 eval "$(xdotool getwindowgeometry --shell "$box")"
 [ "$WIDTH" -lt "$(px 500)" ] || fail "A: no question before going back to the lobby"
-region box $((X - 10)) $((Y - 10)) $((WIDTH + 20)) $((HEIGHT + 20))
+window_shot box "$box"
 answer_yes
 wait_for 50 sent room "$idA" "36^" || fail "A did not leave the room"
 
