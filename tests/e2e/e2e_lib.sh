@@ -175,3 +175,16 @@ invite_ben() {
   popupB=$(window B '^Invite/Join$')
   [ -n "$popupB" ] || fail "B: the invitation did not show"
 }
+
+# both_exit: A and B close their main windows, say yes, log out and end.
+both_exit() {
+  local c main id
+  for c in A B; do
+    main=$([ $c = A ] && echo "$mainA" || echo "$mainB")
+    id=$([ $c = A ] && echo "$idA" || echo "$idB")
+    click "$main" 525 14
+    answer_yes
+    wait_for 50 sent lobby "$id" "36^$id^" || fail "$c did not log out"
+    wait_for 100 bash -c "! kill -0 ${client_pid[$c]} 2>/dev/null" || fail "$c did not end"
+  done
+}

@@ -84,11 +84,5 @@ answer_yes
 wait_for 50 sent room "$idA" "36^" || fail "A did not leave the room"
 
 # ---- both exit ----
-for c in A B; do
-  main=$([ $c = A ] && echo "$mainA" || echo "$mainB")
-  id=$([ $c = A ] && echo "$idA" || echo "$idB")
-  click "$main" 525 14
-  answer_yes
-  wait_for 50 sent lobby "$id" "36^$id^" || fail "$c did not log out"
-done
+both_exit
 echo "PASS: lobby, room and message box at $E2E_SCALE, screenshots in $shots"

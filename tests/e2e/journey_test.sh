@@ -69,13 +69,6 @@ wait_for 50 sent room "$idA" "36^" || fail "A did not leave the room"
 shot back-in-lobby
 
 # ---- both exit ----
-for c in A B; do
-  main=$([ $c = A ] && echo "$mainA" || echo "$mainB")
-  id=$([ $c = A ] && echo "$idA" || echo "$idB")
-  click "$main" 525 14
-  answer_yes
-  wait_for 50 sent lobby "$id" "36^$id^" || fail "$c did not log out"
-  wait_for 100 bash -c "! kill -0 ${client_pid[$c]} 2>/dev/null" || fail "$c did not end"
-done
+both_exit
 shot exited
 echo "PASS: the whole journey, screenshots in $shots"
