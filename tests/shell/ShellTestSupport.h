@@ -61,16 +61,18 @@ private:
 // the timeout); the action usually fills it in and ends it.
 template <class T>
 void WhenModal(std::function<void(T*)> action, int timeoutMs = 10000) {
-    auto* timer = new QTimer;
-    auto* waited = new int(0);
+    // Owned by the application and ended with the test (the test main
+    // deletes the timers of this name), so a dialog that never comes
+    // leaves nothing behind.
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setObjectName(QStringLiteral("WaitForDialog"));
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, action = std::move(action), timeoutMs] {
-        *waited += 10;
+    QObject::connect(timer, &QTimer::timeout, [timer, waited = 0, action = std::move(action), timeoutMs]() mutable {
+        waited += 10;
         T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog && *waited < timeoutMs) return;
+        if (!dialog && waited < timeoutMs) return;
         timer->stop();
         timer->deleteLater();
-        delete waited;
         if (dialog) action(dialog);
     });
     timer->start();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,15 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     if (text.startsWith(QLatin1String("This plugin does not support"))) return;
     if (g_previousHandler) g_previousHandler(type, context, text);
 }
+// Waits a test started for a dialog end with the test: their actions refer
+// to the test's own variables.
+class EndWaitsWithTheTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (QTimer* timer : QCoreApplication::instance()->findChildren<QTimer*>(
+                 QStringLiteral("WaitForDialog"), Qt::FindDirectChildrenOnly))
+            delete timer;
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,5 +38,6 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     CWaveSound::SetOutputEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EndWaitsWithTheTest);
     return RUN_ALL_TESTS();
 }
