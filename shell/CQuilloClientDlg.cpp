@@ -240,6 +240,7 @@ bool CQuilloClientDlg::OnInitDialog() {
     } else if (!m_bAwaitingVoreId && !m_bHiddenInTray) {
         show();
         raise();
+        RaiseDockedWindows();
         activateWindow();
     }
     return !m_bEnded;
@@ -431,6 +432,7 @@ void CQuilloClientDlg::RegistrationConfirmed(std::int32_t talkId) {
     if (!m_bHiddenInTray && !minimizing) {
         show();
         raise();
+        RaiseDockedWindows();
         activateWindow();
     }
 }
