@@ -2,6 +2,7 @@
 
 #include "CAccountSecretFile.h"
 #include "CBannerWindow.h"
+#include "CFrameSpots.h"
 #include "CSkinFont.h"
 #include "CConnection.h"
 #include "CFileTransfer.h"
@@ -214,6 +215,12 @@ bool CQuilloClientDlg::OnInitDialog() {
     // 11. The button row, the talk button and the seat tooltips (the room
     //     view's), and the tray.
     m_room.Attach(this);
+    CFrameSpots::Attach(this, {[this] {
+                                   SaveWindowRect();
+                                   MinimizeToTray();
+                               },
+                               [this] { ExitClient(); }, [this] { ShowOnlineUsers(); },
+                               [this] { ToggleSoundDialog(); }, [this] { m_room.OpenRoomChat(); }});
     m_pMainTray = new CQuilloTrayIcon(IDI_MAIN_TRAY, IDR_TRAY_MENU, 0, this);
     m_pMainTray->SetExportedMenu(m_pMainTray->Menu());
     m_pMessageTray = new CQuilloTrayIcon(IDI_MESSAGE_TRAY_1, IDR_TRAY_MENU, 0, this);

@@ -19,6 +19,10 @@ CQuilloVersionDlg::CQuilloVersionDlg(QWidget* parent)
     m_pPicture->setPixmap(picture);
     m_pPicture->setGeometry(QRect(kPicturePos, picture.size()));
     setFixedSize(picture.width() + 2 * kPicturePos.x(), picture.height() + 2 * kPicturePos.y());
+    // The caption stays empty; assistive tools read this name instead.
+    setAccessibleName(QStringLiteral("About Quillo"));
+    setAccessibleDescription(QStringLiteral("Escape, Enter or the close box closes it."));
+    m_pPicture->setAccessibleName(QStringLiteral("Quillo, voice and text chat"));
 }
 
 CQuilloVersionDlg::~CQuilloVersionDlg() {
