@@ -101,9 +101,12 @@ CPrivTextChatWnd::CPrivTextChatWnd(IPrivateMessengerHost* host, IFileTransferSta
 
     m_history.setGeometry(kHistoryRect);
     m_history.setObjectName(QStringLiteral("history"));
+    m_history.setAccessibleDescription(
+        QStringLiteral("The messages with the partner chosen in the list, or with everybody; arrow keys scroll"));
 
     m_edit.setGeometry(kEditRect);
     m_edit.SetMaxLength(kMaxPrivateInput);
+    m_edit.setAccessibleDescription(QStringLiteral("The message to the chosen partner; the Send button sends it"));
     connect(&m_edit, &CPrivateEdit::sendRequested, this, &CPrivTextChatWnd::SendTypedMessage);
 
     // Only the closed drop-down shows; its list opens below it.
@@ -117,10 +120,12 @@ CPrivTextChatWnd::CPrivTextChatWnd(IPrivateMessengerHost* host, IFileTransferSta
     m_autoClearBox.setGeometry(kAutoClearRect);
     m_autoClearBox.setChecked(true);
     m_autoClearBox.setAccessibleName(QStringLiteral("Auto Clear"));
+    m_autoClearBox.setAccessibleDescription(QStringLiteral("Empties the input after each message sent"));
     connect(&m_autoClearBox, &QCheckBox::toggled, this, &CPrivTextChatWnd::SetAutoClear);
     m_sendOnEnterBox.setGeometry(kSendOnEnterRect);
     m_sendOnEnterBox.setChecked(false);
     m_sendOnEnterBox.setAccessibleName(QStringLiteral("Send on Enter"));
+    m_sendOnEnterBox.setAccessibleDescription(QStringLiteral("Enter sends the message; Shift+Enter starts a new line"));
     connect(&m_sendOnEnterBox, &QCheckBox::toggled, this, &CPrivTextChatWnd::SetSendOnEnter);
 
     for (int b = 0; b < kButtonCount; ++b) {
