@@ -5,10 +5,11 @@
 
 namespace {
 
-void Add(QWidget* mainWindow, const QRect& rect, const QString& name, const QString& description,
-         std::function<void()> press) {
+CAccessibleHotSpot* Add(QWidget* mainWindow, const QRect& rect, const QString& name, const QString& description,
+                        std::function<void()> press) {
     auto* spot = new CAccessibleHotSpot(mainWindow, rect, name, std::move(press));
     spot->SetDescription(description);
+    return spot;
 }
 
 }  // namespace
@@ -25,5 +26,6 @@ void CFrameSpots::Attach(QWidget* mainWindow, const Actions& actions) {
         QStringLiteral("Opens or closes the volume and microphone panel (Ctrl+D)"), actions.sound);
     Add(mainWindow, CHotRegions::Rect(Spot::TextChat).united(CHotRegions::RegionRect(CHotRegions::kTextChat)),
         QStringLiteral("Text chat"), QStringLiteral("Opens the room's text chat while in a room with voice (Ctrl+T)"),
-        actions.textChat);
+        actions.textChat)
+        ->SetAvailable(actions.textChatAvailable);
 }

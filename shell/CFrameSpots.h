@@ -16,6 +16,7 @@ public:
         std::function<void()> onlineUsers;
         std::function<void()> sound;
         std::function<void()> textChat;
+        std::function<bool()> textChatAvailable;  // a room with voice
     };
 
     // Puts the spots on mainWindow (which owns them).

@@ -220,7 +220,8 @@ bool CQuilloClientDlg::OnInitDialog() {
                                    MinimizeToTray();
                                },
                                [this] { ExitClient(); }, [this] { ShowOnlineUsers(); },
-                               [this] { ToggleSoundDialog(); }, [this] { m_room.OpenRoomChat(); }});
+                               [this] { ToggleSoundDialog(); }, [this] { m_room.OpenRoomChat(); },
+                               [this] { return m_bVoiceActive; }});
     m_pMainTray = new CQuilloTrayIcon(IDI_MAIN_TRAY, IDR_TRAY_MENU, 0, this);
     m_pMainTray->SetExportedMenu(m_pMainTray->Menu());
     m_pMessageTray = new CQuilloTrayIcon(IDI_MESSAGE_TRAY_1, IDR_TRAY_MENU, 0, this);

@@ -473,19 +473,24 @@ QStringList NamedControls(QWidget* window) {
     return names;
 }
 
-// Does what an assistive tool's "press" on the element named name does;
-// false when there is no such element.
-bool PressNamed(QAccessibleInterface* root, const QString& name) {
+// The element named name under root, or null.
+QAccessibleInterface* FindNamed(QAccessibleInterface* root, const QString& name) {
     for (int i = 0; i < root->childCount(); ++i) {
         QAccessibleInterface* child = root->child(i);
         if (!child) continue;
-        if (child->text(QAccessible::Name) == name && child->actionInterface()) {
-            child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            return true;
-        }
-        if (PressNamed(child, name)) return true;
+        if (child->text(QAccessible::Name) == name) return child;
+        if (QAccessibleInterface* found = FindNamed(child, name)) return found;
     }
-    return false;
+    return nullptr;
+}
+
+// Does what an assistive tool's "press" on the element named name does;
+// false when there is no such element.
+bool PressNamed(QAccessibleInterface* root, const QString& name) {
+    QAccessibleInterface* element = FindNamed(root, name);
+    if (!element || !element->actionInterface()) return false;
+    element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
 }
 
 }  // namespace
@@ -502,6 +507,15 @@ TEST_F(MainWindowRoomTest, EveryActionableElementHasANameForAssistiveTools) {
     ASSERT_TRUE(PressNamed(QAccessible::queryAccessibleInterface(m_dlg.get()), QStringLiteral("Exit")));
     EXPECT_EQ(m_boxes.questions, QStringList{QStringLiteral("Are you sure you want to exit?")});
     EXPECT_TRUE(m_dlg->IsInRoom());
+    // The text chat tab works in a room with voice only, and reads so.
+    QAccessibleInterface* textChat = FindNamed(QAccessible::queryAccessibleInterface(m_dlg.get()), QStringLiteral("Text chat"));
+    ASSERT_NE(textChat, nullptr);
+    m_dlg->SetVoiceActive(false);
+    EXPECT_TRUE(textChat->state().disabled);
+    m_dlg->SetVoiceActive(true);
+    EXPECT_FALSE(textChat->state().disabled);
+    ASSERT_TRUE(PressNamed(QAccessible::queryAccessibleInterface(m_dlg.get()), QStringLiteral("Text chat")));
+    EXPECT_TRUE(m_dlg->Docking().IsShown(CDockingManager::TextChat));
 
     // The lobby's online users, with their painted buttons.
     COnLineDlg* online = m_dlg->Lobby().OnlineUsers();
