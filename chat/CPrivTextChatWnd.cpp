@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
@@ -22,22 +23,54 @@ constexpr std::array<QPoint, CPrivTextChatWnd::kButtonCount> kPositions{
     kMsgClosePos, kMsgSavePos, kMsgRemovePos, kMsgSendFilePos, kMsgNewPos, kMsgSendPos, kMsgClearPos};
 constexpr std::array<const char*, CPrivTextChatWnd::kButtonCount> kNames{
     "Close", "Save conversation", "Remove partner", "Send file", "Open next unread message", "Send", "Clear"};
+constexpr std::array<const char*, CPrivTextChatWnd::kButtonCount> kDescriptions{
+    "Hides the messenger and empties the history, asking first whether to save it (Escape)",
+    "Saves the history to a text file",
+    "Takes the selected partner off the list",
+    "Sends a file to the selected partner",
+    "Shows the next message that has not been read",
+    "Sends the message to the selected partner",
+    "Empties the message input"};
 
 // An invisible child standing in for a painted button: it carries the
-// button's accessible name and can be activated; the window paints and
-// hit-tests the button itself.
+// button's accessible name, takes the keyboard in its turn (Space or Enter
+// press it) and then draws a focus ring; the window paints and hit-tests
+// the button itself.
 class CPaintedButtonStandIn : public QAbstractButton {
 public:
-    CPaintedButtonStandIn(const QString& name, const QRect& rect, QWidget* parent) : QAbstractButton(parent) {
+    CPaintedButtonStandIn(const QString& name, const QString& description, const QRect& rect, QWidget* parent)
+        : QAbstractButton(parent) {
         setAccessibleName(name);
+        setAccessibleDescription(description);
         setText(name);
         setGeometry(rect);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 214, 64), 2, Qt::DotLine));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QAbstractButton::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QAbstractButton::focusOutEvent(e);
+        update();
+    }
 };
 
 QString Unwrapped(const QString& text) {
@@ -68,39 +101,64 @@ CPrivTextChatWnd::CPrivTextChatWnd(IPrivateMessengerHost* host, IFileTransferSta
 
     m_history.setGeometry(kHistoryRect);
     m_history.setObjectName(QStringLiteral("history"));
+    m_history.setAccessibleDescription(
+        QStringLiteral("The messages with the partner chosen in the list, or with everybody; arrow keys scroll"));
 
     m_edit.setGeometry(kEditRect);
     m_edit.SetMaxLength(kMaxPrivateInput);
+    m_edit.setAccessibleDescription(QStringLiteral("The message to the chosen partner; the Send button sends it"));
     connect(&m_edit, &CPrivateEdit::sendRequested, this, &CPrivTextChatWnd::SendTypedMessage);
 
     // Only the closed drop-down shows; its list opens below it.
     m_partners.setGeometry(kPartnerListRect.x(), kPartnerListRect.y(), kPartnerListRect.width(), 21);
     m_partners.setMaxVisibleItems(12);
     m_partners.setAccessibleName(QStringLiteral("Conversation partner"));
+    m_partners.setAccessibleDescription(QStringLiteral("Whose conversation the history shows and who gets the message"));
     m_partners.addItem(QString::fromLatin1(kDisplayAll), 0);
     connect(&m_partners, &QComboBox::activated, this, [this](int) { OnPartnerSelected(); });
 
     m_autoClearBox.setGeometry(kAutoClearRect);
     m_autoClearBox.setChecked(true);
     m_autoClearBox.setAccessibleName(QStringLiteral("Auto Clear"));
+    m_autoClearBox.setAccessibleDescription(QStringLiteral("Empties the input after each message sent"));
     connect(&m_autoClearBox, &QCheckBox::toggled, this, &CPrivTextChatWnd::SetAutoClear);
     m_sendOnEnterBox.setGeometry(kSendOnEnterRect);
     m_sendOnEnterBox.setChecked(false);
     m_sendOnEnterBox.setAccessibleName(QStringLiteral("Send on Enter"));
+    m_sendOnEnterBox.setAccessibleDescription(QStringLiteral("Enter sends the message; Shift+Enter starts a new line"));
     connect(&m_sendOnEnterBox, &QCheckBox::toggled, this, &CPrivTextChatWnd::SetSendOnEnter);
 
     for (int b = 0; b < kButtonCount; ++b) {
-        auto* standIn = new CPaintedButtonStandIn(QString::fromLatin1(kNames[static_cast<std::size_t>(b)]),
-                                                  kHits[static_cast<std::size_t>(b)], this);
+        const auto at = static_cast<std::size_t>(b);
+        auto* standIn = new CPaintedButtonStandIn(QString::fromLatin1(kNames[at]),
+                                                  QString::fromLatin1(kDescriptions[at]), kHits[at], this);
         connect(standIn, &QAbstractButton::clicked, this, [this, b] { RunButton(static_cast<Button>(b)); });
-        m_standIns[static_cast<std::size_t>(b)] = standIn;
+        m_standIns[at] = standIn;
     }
+    // Tab goes from the partner to the conversation, the input and its
+    // buttons, the options, then the buttons on the right and the top.
+    const std::array<QWidget*, 12> tabOrder{&m_partners,
+                                            &m_history,
+                                            &m_edit,
+                                            m_standIns[SendButton],
+                                            m_standIns[ClearButton],
+                                            &m_autoClearBox,
+                                            &m_sendOnEnterBox,
+                                            m_standIns[RemoveButton],
+                                            m_standIns[SendFileButton],
+                                            m_standIns[NewMessageButton],
+                                            m_standIns[SaveButton],
+                                            m_standIns[CloseButton]};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(QStringLiteral("Private messages to one partner at a time. Escape closes it."));
 
     const QImage background = CSkin::Pixmap(IDB_MESSENGER_BACKGROUND).toImage();
     if (!background.isNull()) m_edgeColour = background.pixelColor(background.width() / 2, background.height() - 1);
     m_labelFont = CSkinFont::Make({QStringLiteral("MS Sans Serif")}, 13, 6, 700);
     m_history.SetFilter(QString::fromLatin1(kDisplayAll));
     SetEditWritable(false);
+    SetNoUnread(m_bNoUnread);
     hide();
 }
 
@@ -262,6 +320,8 @@ void CPrivTextChatWnd::SetSendOnEnter(bool on) {
 
 void CPrivTextChatWnd::SetNoUnread(bool noUnread) {
     m_bNoUnread = noUnread;
+    // Shown as "none", the button does nothing: assistive tools and Tab say so.
+    if (QAbstractButton* standIn = m_standIns[NewMessageButton]) standIn->setEnabled(!noUnread);
     update(kMsgNewArea);
 }
 
@@ -363,8 +423,10 @@ bool CPrivTextChatWnd::event(QEvent* e) {
 }
 
 void CPrivTextChatWnd::keyPressEvent(QKeyEvent* e) {
-    // Keys that reach the window itself (no child took them) go nowhere.
+    // Escape answers as the close box does; other keys that reach the window
+    // itself (no child took them) go nowhere.
     e->accept();
+    if (e->key() == Qt::Key_Escape && !e->isAutoRepeat()) CloseMessenger();
 }
 
 int CPrivTextChatWnd::ButtonAt(QPoint p) {

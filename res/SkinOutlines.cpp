@@ -161,7 +161,10 @@ std::vector<SkinPoint> MainWindowOutline()
 
 std::vector<SkinPoint> OnlineUsersOutline()
 {
-    const double L = 26, T = 2, R = 170, B = 234, rad = 14;
+    // Docked, the window's right part lies over the main window's left edge:
+    // the shape stops 4 pixels right of the list and just below the banner,
+    // so that it covers only the main window's frame and its grip.
+    const double L = 26, T = 6, R = 166, B = 234, rad = 14;
     OutlineBuilder o;
     o.Arc(L + rad, T + rad, rad, 180, 270);
     o.Arc(R - rad, T + rad, rad, 270, 360);

@@ -18,10 +18,6 @@ constexpr PlacedRegion kRegions[] = {
     {CHotRegions::kExit, OutlineId::HotRegionSmall, kHotRegion4At},
 };
 
-bool Within(QPoint p, int left, int right, int top, int bottom) {
-    return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
-}
-
 }  // namespace
 
 int CHotRegions::HitTest(QPoint p) {
@@ -60,11 +56,29 @@ int CHotRegions::Release(QPoint p) {
     return clicked;
 }
 
+QRect CHotRegions::Rect(HotSpot spot) {
+    switch (spot) {
+    case HotSpot::None: break;
+    case HotSpot::Light: return QRect(QPoint(50, 385), QPoint(142, 414));
+    case HotSpot::Minimize: return QRect(QPoint(485, 6), QPoint(510, 28));
+    case HotSpot::OnlineUsers: return QRect(QPoint(5, 154), QPoint(18, 223));
+    case HotSpot::Sound: return QRect(QPoint(559, 131), QPoint(570, 189));
+    case HotSpot::TextChat: return QRect(QPoint(171, 434), QPoint(238, 441));
+    }
+    return {};
+}
+
+QRect CHotRegions::RegionRect(int region) {
+    for (const PlacedRegion& r : kRegions)
+        if (r.region == region) {
+            const SkinOutlineInfo& info = SkinOutlineInfoOf(r.outline);
+            return QRect(r.at.x, r.at.y, info.width, info.height);
+        }
+    return {};
+}
+
 CHotRegions::HotSpot CHotRegions::HotSpotAt(QPoint p) {
-    if (Within(p, 50, 142, 385, 414)) return HotSpot::Light;
-    if (Within(p, 485, 510, 6, 28)) return HotSpot::Minimize;
-    if (Within(p, 5, 18, 154, 223)) return HotSpot::OnlineUsers;
-    if (Within(p, 559, 570, 131, 189)) return HotSpot::Sound;
-    if (Within(p, 171, 238, 434, 441)) return HotSpot::TextChat;
+    for (HotSpot spot : {HotSpot::Light, HotSpot::Minimize, HotSpot::OnlineUsers, HotSpot::Sound, HotSpot::TextChat})
+        if (Rect(spot).contains(p)) return spot;
     return HotSpot::None;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 #include <array>
 
@@ -44,6 +45,11 @@ public:
     // The hot spot at p (client coordinates, both bounds inclusive). The
     // light is tested first; the others do not overlap.
     static HotSpot HotSpotAt(QPoint p);
+    // The rectangle of a hot spot (empty for None).
+    static QRect Rect(HotSpot spot);
+    // The rectangle around a shaped region as placed on the window (empty
+    // for kNone).
+    static QRect RegionRect(int region);
 
 private:
     static int Slot(int region);

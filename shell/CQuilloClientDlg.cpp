@@ -2,6 +2,7 @@
 
 #include "CAccountSecretFile.h"
 #include "CBannerWindow.h"
+#include "CFrameSpots.h"
 #include "CSkinFont.h"
 #include "CConnection.h"
 #include "CFileTransfer.h"
@@ -215,6 +216,13 @@ bool CQuilloClientDlg::OnInitDialog() {
     // 11. The button row, the talk button and the seat tooltips (the room
     //     view's), and the tray.
     m_room.Attach(this);
+    CFrameSpots::Attach(this, {[this] {
+                                   SaveWindowRect();
+                                   MinimizeToTray();
+                               },
+                               [this] { ExitClient(); }, [this] { ShowOnlineUsers(); },
+                               [this] { ToggleSoundDialog(); }, [this] { m_room.OpenRoomChat(); },
+                               [this] { return m_bVoiceActive; }});
     m_pMainTray = new CQuilloTrayIcon(IDI_MAIN_TRAY, IDR_TRAY_MENU, 0, this);
     m_pMainTray->SetExportedMenu(m_pMainTray->Menu());
     m_pMessageTray = new CQuilloTrayIcon(IDI_MESSAGE_TRAY_1, IDR_TRAY_MENU, 0, this);
@@ -241,6 +249,7 @@ bool CQuilloClientDlg::OnInitDialog() {
     } else if (!m_bAwaitingVoreId && !m_bHiddenInTray) {
         show();
         raise();
+        RaiseDockedWindows();
         activateWindow();
     }
     return !m_bEnded;
@@ -432,6 +441,7 @@ void CQuilloClientDlg::RegistrationConfirmed(std::int32_t talkId) {
     if (!m_bHiddenInTray && !minimizing) {
         show();
         raise();
+        RaiseDockedWindows();
         activateWindow();
     }
 }

@@ -20,6 +20,10 @@ CQuilloVersionDlg::CQuilloVersionDlg(QWidget* parent)
     const QSize size = CSkin::LogicalSize(picture);
     m_pPicture->setGeometry(QRect(kPicturePos, size));
     setFixedSize(size.width() + 2 * kPicturePos.x(), size.height() + 2 * kPicturePos.y());
+    // The caption stays empty; assistive tools read this name instead.
+    setAccessibleName(QStringLiteral("About Quillo"));
+    setAccessibleDescription(QStringLiteral("Escape, Enter or the close box closes it."));
+    m_pPicture->setAccessibleName(QStringLiteral("Quillo, voice and text chat"));
 }
 
 CQuilloVersionDlg::~CQuilloVersionDlg() {

@@ -18,6 +18,7 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.focusable = false;
         s.invisible = !Spot()->isVisible();
+        s.disabled = !Spot()->IsAvailable();
         return s;
     }
 
@@ -62,5 +63,5 @@ void CAccessibleHotSpot::SetDescription(const QString& description) {
 }
 
 void CAccessibleHotSpot::Press() {
-    if (m_press) m_press();
+    if (m_press && IsAvailable()) m_press();
 }

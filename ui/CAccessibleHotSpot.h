@@ -23,6 +23,11 @@ public:
 
     void SetName(const QString& name);
     void SetDescription(const QString& description);
+    // For a part that works only at times: asked whenever a tool looks;
+    // while it answers false the part reads as unavailable and a press
+    // does nothing (as a click does then).
+    void SetAvailable(std::function<bool()> available) { m_available = std::move(available); }
+    bool IsAvailable() const { return !m_available || m_available(); }
     bool CanPress() const { return static_cast<bool>(m_press); }
     // Does what a click on the part does.
     void Press();
@@ -30,5 +35,6 @@ public:
 
 private:
     std::function<void()> m_press;
+    std::function<bool()> m_available;
     QAccessible::Role m_role;
 };

@@ -12,6 +12,7 @@
 #include "MessengerIds.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         w.AddPartner(QStringLiteral("zoe"), 3);
         w.SetNoUnread(false);
         h->Refresh();
-    } else if (scene == QLatin1String("partner")) {
+    } else if (scene == QLatin1String("partner") || scene == QLatin1String("keyboard")) {
         w.AddPartner(QStringLiteral("zoe"), 3);
         w.Edit()->setPlainText(QStringLiteral("Which one do you like best?"));
     } else {
@@ -56,6 +57,14 @@ int main(int argc, char** argv) {
     }
     w.move(40, 40);
     w.show();
+    if (scene == QLatin1String("keyboard")) {
+        // From the input, Tab reaches the painted Send, which shows its focus ring.
+        w.BringToFront();
+        QTimer::singleShot(100, &w, [&w] {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(w.Edit(), &tab);
+        });
+    }
     QTimer::singleShot(300, [] {
         std::printf("SHOWN\n");
         std::fflush(stdout);

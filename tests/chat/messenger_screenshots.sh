@@ -16,7 +16,7 @@ pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
-for scene in all partner unread; do
+for scene in all partner unread keyboard; do
   QT_QPA_PLATFORM=xcb "$bin/MessengerShots" "$scene" >"$work/shots.out" 2>/dev/null &
   pid=$!
   for _ in $(seq 100); do grep -q SHOWN "$work/shots.out" && break; sleep 0.1; done

@@ -112,6 +112,34 @@ TEST_F(LobbyIntegrationTest, TheOnlineUsersWindowIsCreatedHiddenAndShownAfterSta
     EXPECT_EQ(CWaveSound::PlayedLog(), QStringList{"popupSound"});
 }
 
+// Docked at its place, the online-users window lies over the main window's
+// left edge (it stays above it). It covers only the frame and the grip that
+// opens it, and everything of its own lies inside its shape.
+TEST_F(LobbyIntegrationTest, TheDockedOnlineUsersCoverOnlyTheMainWindowsFrame) {
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    ASSERT_NO_FATAL_FAILURE(ShowOnline());
+    const QRegion shape = Online()->mask();
+    ASSERT_FALSE(shape.isEmpty());
+    const QRegion onMain = shape.translated(Online()->pos() - m_dlg->pos());
+    const struct {
+        QRect rect;
+        const char* what;
+    } mainParts[] = {
+        {QRect(QPoint(44, 25), QPoint(535, 92)), "banner"},
+        {QRect(QPoint(62, 174), QPoint(524, 334)), "lobby steps"},
+        {QRect(QPoint(78, 137), QPoint(494, 337)), "seats"},
+        {QRect(QPoint(44, 380), QPoint(151, 426)), "talk light"},
+    };
+    for (const auto& part : mainParts) EXPECT_TRUE(onMain.intersected(part.rect).isEmpty()) << part.what;
+
+    std::vector<QRect> own(std::begin(kOnlineHotRects) + 1, std::end(kOnlineHotRects));
+    own.push_back(kOnlineSearchRect);
+    own.push_back(QRect(QPoint(37, 50), QPoint(149, 193)));  // the list
+    own.push_back(QRect(QPoint(2, 64), QPoint(62, 134)));    // the strip that tucks it away
+    for (const QRect& r : own)
+        EXPECT_TRUE(QRegion(r).subtracted(shape).isEmpty()) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
 TEST_F(LobbyIntegrationTest, UsersComeGoAndMoveBetweenRoomsInTheOnlineUsersWindow) {
     ASSERT_NO_FATAL_FAILURE(LogIn());
     CQuilloClientDlg& dlg = *m_dlg;

@@ -8,6 +8,8 @@
 #include "CNamedEndpoint.h"
 #include "CLobbyBridge.h"
 #include "COnLineDlg.h"
+#include "CPrivTextChatWnd.h"
+#include "CQuilloVersionDlg.h"
 #include "CMessageDlg.h"
 #include "CParloBitmapButton.h"
 #include "CSkin.h"
@@ -471,14 +473,49 @@ QStringList NamedControls(QWidget* window) {
     return names;
 }
 
+// The element named name under root, or null.
+QAccessibleInterface* FindNamed(QAccessibleInterface* root, const QString& name) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (!child) continue;
+        if (child->text(QAccessible::Name) == name) return child;
+        if (QAccessibleInterface* found = FindNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// Does what an assistive tool's "press" on the element named name does;
+// false when there is no such element.
+bool PressNamed(QAccessibleInterface* root, const QString& name) {
+    QAccessibleInterface* element = FindNamed(root, name);
+    if (!element || !element->actionInterface()) return false;
+    element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
 }  // namespace
 
 TEST_F(MainWindowRoomTest, EveryActionableElementHasANameForAssistiveTools) {
     EnterRoom();
-    // The room: the button row, the talk button, the seats and the light.
+    // The room: the button row, the talk button, the seats and the light;
+    // the frame: minimise, exit, the grips and the text chat tab.
     const QStringList main = NamedControls(m_dlg.get());
-    for (const char* expected : {"Back to lobby", "Parloers dialog", "Sound dialog", "Help", "Microphone", "Ask to talk"})
+    for (const char* expected : {"Back to lobby", "Parloers dialog", "Sound dialog", "Help", "Microphone", "Ask to talk",
+                                 "Minimise", "Exit", "Online users", "Sound panel", "Text chat"})
         EXPECT_TRUE(main.contains(QString::fromLatin1(expected))) << expected << " in " << main.join(", ").toStdString();
+    // The painted exit answers its press as a click: it asks (answered No).
+    ASSERT_TRUE(PressNamed(QAccessible::queryAccessibleInterface(m_dlg.get()), QStringLiteral("Exit")));
+    EXPECT_EQ(m_boxes.questions, QStringList{QStringLiteral("Are you sure you want to exit?")});
+    EXPECT_TRUE(m_dlg->IsInRoom());
+    // The text chat tab works in a room with voice only, and reads so.
+    QAccessibleInterface* textChat = FindNamed(QAccessible::queryAccessibleInterface(m_dlg.get()), QStringLiteral("Text chat"));
+    ASSERT_NE(textChat, nullptr);
+    m_dlg->SetVoiceActive(false);
+    EXPECT_TRUE(textChat->state().disabled);
+    m_dlg->SetVoiceActive(true);
+    EXPECT_FALSE(textChat->state().disabled);
+    ASSERT_TRUE(PressNamed(QAccessible::queryAccessibleInterface(m_dlg.get()), QStringLiteral("Text chat")));
+    EXPECT_TRUE(m_dlg->Docking().IsShown(CDockingManager::TextChat));
 
     // The lobby's online users, with their painted buttons.
     COnLineDlg* online = m_dlg->Lobby().OnlineUsers();
@@ -488,12 +525,7 @@ TEST_F(MainWindowRoomTest, EveryActionableElementHasANameForAssistiveTools) {
     for (const char* expected : {"All users", "My Friends", "Invite", "Join", "Scroll up", "Scroll down"})
         EXPECT_TRUE(users.contains(QString::fromLatin1(expected))) << expected;
     // Pressing the painted Invite through its accessible action answers as a click.
-    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(online);
-    for (int i = 0; i < root->childCount(); ++i) {
-        QAccessibleInterface* child = root->child(i);
-        if (child && child->text(QAccessible::Name) == QLatin1String("Invite"))
-            child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    }
+    ASSERT_TRUE(PressNamed(QAccessible::queryAccessibleInterface(online), QStringLiteral("Invite")));
     EXPECT_EQ(m_boxes.messages, QStringList{QStringLiteral("Please select a Parlo user first.")});
 
     // A message box, looked at while it is up: its text and its button.
@@ -501,8 +533,7 @@ TEST_F(MainWindowRoomTest, EveryActionableElementHasANameForAssistiveTools) {
     QStringList boxNames;
     QString boxText;
     QTimer::singleShot(0, [&] {
-        QTest::qWaitFor([] { return g_pCurrentMessageBox && g_pCurrentMessageBox->IsShowing(); }, 5000);
-        if (!g_pCurrentMessageBox) return;
+        if (!QTest::qWaitFor([] { return g_pCurrentMessageBox && g_pCurrentMessageBox->IsShowing(); }, 5000)) return;
         QAccessibleInterface* boxRoot = QAccessible::queryAccessibleInterface(g_pCurrentMessageBox);
         if (boxRoot) boxText = boxRoot->text(QAccessible::Description);
         boxNames = NamedControls(g_pCurrentMessageBox);
@@ -513,6 +544,23 @@ TEST_F(MainWindowRoomTest, EveryActionableElementHasANameForAssistiveTools) {
     m_boxes.Resume();
     EXPECT_EQ(boxText, QStringLiteral("Connection to the audio server\nwas not established."));
     EXPECT_TRUE(boxNames.contains(QStringLiteral("OK"))) << boxNames.join(", ").toStdString();
+
+    // The private messenger: its painted buttons, the input, the history and the options.
+    CPrivTextChatWnd* messenger = m_dlg->Messenger();
+    ASSERT_NE(messenger, nullptr);
+    messenger->BringToFront();
+    const QStringList messengerNames = NamedControls(messenger);
+    for (const char* expected : {"Close", "Save conversation", "Remove partner", "Send file", "Open next unread message",
+                                 "Send", "Clear", "Message", "Conversation history", "Auto Clear", "Send on Enter"})
+        EXPECT_TRUE(messengerNames.contains(QString::fromLatin1(expected)))
+            << expected << " in " << messengerNames.join(", ").toStdString();
+    messenger->CloseMessenger();
+
+    // The About box: a picture under an empty caption, named for the reader.
+    CQuilloVersionDlg about(m_dlg.get());
+    about.show();
+    EXPECT_TRUE(NamedControls(&about).isEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&about)->text(QAccessible::Name), QStringLiteral("About Quillo"));
 }
 
 // The main actions have keys (none of them the space bar).

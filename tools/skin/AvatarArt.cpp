@@ -722,10 +722,11 @@ void DrawRoomScene(QPainter& p, const SeatAvatar* avatar)
     // soft stripes
     for (int x = 40; x < 546; x += 26)
         p.fillRect(QRectF(x, area.top(), 11, floorY - area.top()), QColor(255, 255, 255, 45));
-    // a round window with a sky, top left, and a shelf with plants on the right
+    // a round window with a sky, top left (right of the part that the docked
+    // online users cover), and a shelf with plants on the right
     {
-        const QRectF win(44, 122, 56, 56);
-        const QPainterPath w = Ellipse(win.center(), 28, 28);
+        const QRectF win(58, 121, 48, 48);
+        const QPainterPath w = Ellipse(win.center(), 24, 24);
         QLinearGradient sky(0, win.top(), 0, win.bottom());
         sky.setColorAt(0, QColor(120, 200, 240));
         sky.setColorAt(1, QColor(200, 236, 250));
@@ -734,17 +735,17 @@ void DrawRoomScene(QPainter& p, const SeatAvatar* avatar)
         p.setClipPath(w);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 230));
-        p.drawEllipse(QPointF(64, 160), 12, 7);
-        p.drawEllipse(QPointF(76, 156), 10, 8);
-        p.drawEllipse(QPointF(86, 161), 9, 6);
+        p.drawEllipse(QPointF(74, 155), 11, 6);
+        p.drawEllipse(QPointF(85, 151), 9, 7);
+        p.drawEllipse(QPointF(95, 156), 8, 5);
         p.setBrush(pal::Sun);
-        p.drawEllipse(QPointF(84, 136), 6, 6);
+        p.drawEllipse(QPointF(93, 133), 5, 5);
         p.restore();
         p.setPen(QPen(QColor(255, 255, 255), 4));
         p.setBrush(Qt::NoBrush);
         p.drawPath(w);
         p.setPen(QPen(pal::TealDark, 1.5));
-        p.drawEllipse(win.center(), 30, 30);
+        p.drawEllipse(win.center(), 26, 26);
     }
     {
         // shelf

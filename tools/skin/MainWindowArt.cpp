@@ -239,8 +239,10 @@ void DrawLobbyScene(QPainter& p)
     Text(p, QRectF(kScene.left(), 148, kScene.width(), 18), Qt::AlignCenter,
          QStringLiteral("Three steps to a good conversation"), Font(12, true), pal::Cream, shade);
 
-    const qreal top = 174, h = 160, w = 150;
-    const QRectF c1(52, top, w, h), c2(213, top, w, h), c3(374, top, w, h);
+    // The cards keep clear of the left 60 pixels, where the docked online
+    // users lie over the scene.
+    const qreal top = 174, h = 160, w = 148;
+    const QRectF c1(62, top, w, h), c2(219, top, w, h), c3(376, top, w, h);
     StepCard(p, c1, 1, QStringLiteral("Find Parloers"), QStringLiteral("Open the list with the tab on the left."));
     StepCard(p, c2, 2, QStringLiteral("Invite or join"), QStringLiteral("Start a room or ask to join one."));
     StepCard(p, c3, 3, QStringLiteral("Wait for green"), QStringLiteral("Then hold the space bar and talk."));
