@@ -171,6 +171,10 @@ void CSoundDlg::mouseReleaseEvent(QMouseEvent* e) {
     HandFocusBack();
 }
 
+void CSoundDlg::reject() {
+    if (m_pOwner && isVisible()) PostWindowMessage(m_pOwner, kSoundPanelClosedMessage, 0, 0);
+}
+
 void CSoundDlg::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space && m_pOwner) {
         // Push-to-talk belongs to the main window: it gets the focus and the key.

@@ -53,9 +53,10 @@ public:
     static IMixerDevice* SystemMixer();
 
 public slots:
-    // Enter and Escape do nothing.
+    // Enter does nothing; Escape (or the window manager's close) closes the
+    // panel as its close area does.
     void accept() override {}
-    void reject() override {}
+    void reject() override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

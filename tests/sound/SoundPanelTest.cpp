@@ -160,6 +160,18 @@ TEST(SoundPanel, CloseAreaTellsTheMainWindow) {
     EXPECT_EQ(panel.owner.messages.size(), 1u);
 }
 
+TEST(SoundPanel, EscapeClosesLikeTheCloseAreaAndEnterDoesNothing) {
+    Panel panel;
+    panel.Open();
+    QTest::keyClick(panel.dlg.get(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.owner.messages.empty());
+    EXPECT_TRUE(panel.dlg->isVisible());
+    QTest::keyClick(panel.dlg.get(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.owner.messages, std::vector<int>{kSoundPanelClosedMessage});
+}
+
 TEST(SoundPanel, SpaceBarGoesToTheMainWindow) {
     Panel panel;
     panel.Open();
