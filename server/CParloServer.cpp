@@ -45,7 +45,8 @@ bool CParloServer::Start(QString* error) {
 
     for (int i = 0; i < m_options.m_nRoomServers; ++i) {
         auto* rs = new CRoomServer(i, m_options.RoomPortField(i), m_options.RoomPort(i), limits, m_options.m_nTurnMs,
-                                   m_options.m_nReservationMs, m_options.m_chatLines, this);
+                                   m_options.m_nReservationMs, m_options.m_chatLines, m_options.m_talkRequests,
+                                   this);
         m_roomServers.push_back(rs);
         rs->SetVoiceDropPercent(m_options.m_nVoiceDropPercent);
         if (!rs->Start(m_options.m_bindAddress, error)) return false;

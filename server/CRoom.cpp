@@ -120,6 +120,7 @@ void CRoom::RequestTurn(Member& member) {
 
 void CRoom::TalkStart(Member& member) {
     if (member.avatar == 0 || m_queue.empty() || m_queue.front() != SeatOfAvatar(member.avatar)) return;
+    if (m_nTalkingAvatar == member.avatar) return;  // already talking: nothing new to tell the room
     m_nTalkingAvatar = member.avatar;
     Broadcast({CMsgText(ServerMsg::TalkOn).Number(member.avatar)});
 }

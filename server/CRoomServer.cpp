@@ -13,7 +13,7 @@
 #include <algorithm>
 
 CRoomServer::CRoomServer(int index, int portField, int port, const LinkLimits& limits, int turnMs,
-                         int reservationMs, RateLimit chatLines, QObject* parent)
+                         int reservationMs, RateLimit chatLines, RateLimit talkRequests, QObject* parent)
     : CLinkServer(QStringLiteral("room server %1").arg(index), limits, parent),
       m_nIndex(index),
       m_nPortField(portField),
@@ -21,6 +21,7 @@ CRoomServer::CRoomServer(int index, int portField, int port, const LinkLimits& l
       m_nTurnMs(turnMs),
       m_nReservationMs(reservationMs),
       m_chatLimit(chatLines),
+      m_talkLimit(talkRequests),
       m_pExpiry(new QTimer(this)),
       m_pVoice(new CVoiceRelay([this](int roomId) { return FindRoom(roomId); }, this)) {
     m_pExpiry->setInterval(std::clamp(reservationMs / 4, 10, 1000));
@@ -43,6 +44,7 @@ CRoom* CRoomServer::CreateRoom(int roomId, const std::string& name) {
             m_userRoom.erase(it);
             m_secretHash.erase(userId);
             m_chatLines.erase(userId);
+            m_talkRequests.erase(userId);
         }
         emit MemberLeft(id, userId);
     });
@@ -89,18 +91,31 @@ void CRoomServer::OnText(CClientLink* link, const std::string& text) {
     }
     auto it = m_userRoom.find(link->m_nUserId);
     if (it == m_userRoom.end()) return;
-    if (GetMsgType(text) == ClientMsg::RoomChat) {
-        auto limit = m_chatLines.try_emplace(link->m_nUserId, m_chatLimit).first;
-        switch (limit->second.Take()) {
-            case CRateLimit::Verdict::Pass: break;
-            case CRateLimit::Verdict::Drop: return;
-            case CRateLimit::Verdict::Close:
-                ServerLog(QStringLiteral("%1: %2 goes on flooding the room chat").arg(Name()).arg(link->m_nUserId));
-                link->Close(QStringLiteral("flooding"));
-                return;
-        }
+    switch (GetMsgType(text)) {
+        case ClientMsg::RoomChat:
+            if (!Admit(m_chatLines, m_chatLimit, link, "the room chat")) return;
+            break;
+        case ClientMsg::RequestTurn:
+        case ClientMsg::TalkStart:
+        case ClientMsg::TalkStop:
+            if (!Admit(m_talkRequests, m_talkLimit, link, "turn requests")) return;
+            break;
+        default: break;
     }
     it->second->HandleText(link->m_nUserId, text);
+}
+
+bool CRoomServer::Admit(std::unordered_map<int, CRateLimit>& budgets, RateLimit limit, CClientLink* link,
+                        const char* what) {
+    auto budget = budgets.try_emplace(link->m_nUserId, limit).first;
+    switch (budget->second.Take()) {
+        case CRateLimit::Verdict::Pass: return true;
+        case CRateLimit::Verdict::Drop: return false;
+        case CRateLimit::Verdict::Close: break;
+    }
+    ServerLog(QStringLiteral("%1: %2 goes on flooding %3").arg(Name()).arg(link->m_nUserId).arg(QLatin1String(what)));
+    link->Close(QStringLiteral("flooding"));
+    return false;
 }
 
 void CRoomServer::RoomLogin(CClientLink* link, const std::string& text) {

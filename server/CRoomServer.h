@@ -20,7 +20,7 @@ class CRoomServer : public CLinkServer {
     Q_OBJECT
 public:
     CRoomServer(int index, int portField, int port, const LinkLimits& limits, int turnMs, int reservationMs,
-                RateLimit chatLines = {}, QObject* parent = nullptr);
+                RateLimit chatLines = {}, RateLimit talkRequests = {}, QObject* parent = nullptr);
 
     int Index() const { return m_nIndex; }
     int PortField() const { return m_nPortField; }
@@ -54,6 +54,9 @@ protected:
 
 private:
     void RoomLogin(CClientLink* link, const std::string& text);
+    // False when the user's budget for this kind of request is spent (the
+    // text is dropped); a user who goes on loses the link.
+    bool Admit(std::unordered_map<int, CRateLimit>& budgets, RateLimit limit, CClientLink* link, const char* what);
     void ExpireReservations();
 
     int m_nIndex;
@@ -64,8 +67,10 @@ private:
     std::map<int, CRoom*> m_rooms;
     std::unordered_map<int, CRoom*> m_userRoom;
     std::unordered_map<int, std::string> m_secretHash;  // by user, for the room login
-    std::unordered_map<int, CRateLimit> m_chatLines;    // by user
+    std::unordered_map<int, CRateLimit> m_chatLines;     // by user
+    std::unordered_map<int, CRateLimit> m_talkRequests;  // by user: 7, 8 and 9
     RateLimit m_chatLimit;
+    RateLimit m_talkLimit;
     QTimer* m_pExpiry;
     CVoiceRelay* m_pVoice;
 };

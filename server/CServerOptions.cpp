@@ -43,6 +43,8 @@ QString CServerOptions::UsageText() {
         "  --rate-join-requests N/S    join requests per user (default " + rate(kDefaultJoinRequests) + ")\n"
         "  --rate-private N/S          private messages per user (default " + rate(kDefaultPrivateMessages) + ")\n"
         "  --rate-chat N/S             room chat lines per user (default " + rate(kDefaultChatLines) + ")\n"
+        "  --rate-talk N/S             turn requests, talk starts and stops per user (default " +
+        rate(kDefaultTalkRequests) + ")\n"
         "  --rate-registrations N/S    new accounts per source address (default " + rate(kDefaultRegistrations) +
         ")\n") + QStringLiteral(
         "  --no-web                do not serve the banner and help pages\n"
@@ -86,6 +88,7 @@ bool CServerOptions::Parse(const QStringList& arguments, QString* error) {
     m_joinRequests = {server::kDefaultJoinRequests[0], server::kDefaultJoinRequests[1]};
     m_privateMessages = {server::kDefaultPrivateMessages[0], server::kDefaultPrivateMessages[1]};
     m_chatLines = {server::kDefaultChatLines[0], server::kDefaultChatLines[1]};
+    m_talkRequests = {server::kDefaultTalkRequests[0], server::kDefaultTalkRequests[1]};
     m_registrations = {server::kDefaultRegistrations[0], server::kDefaultRegistrations[1]};
 
     bool sawTo = false;
@@ -154,6 +157,8 @@ bool CServerOptions::Parse(const QStringList& arguments, QString* error) {
             if (!rate(&m_privateMessages)) return false;
         } else if (arg == QLatin1String("--rate-chat")) {
             if (!rate(&m_chatLines)) return false;
+        } else if (arg == QLatin1String("--rate-talk")) {
+            if (!rate(&m_talkRequests)) return false;
         } else if (arg == QLatin1String("--rate-registrations")) {
             if (!rate(&m_registrations)) return false;
         } else if (arg == QLatin1String("--turn-ms")) {

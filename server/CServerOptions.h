@@ -31,6 +31,7 @@ public:
     RateLimit m_joinRequests;
     RateLimit m_privateMessages;
     RateLimit m_chatLines;
+    RateLimit m_talkRequests;
     RateLimit m_registrations;
     bool m_bWeb = true;
     bool m_bVerbose = false;

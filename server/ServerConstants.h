@@ -63,6 +63,10 @@ constexpr int kDefaultInvitations[2] = {5, 60};
 constexpr int kDefaultJoinRequests[2] = {5, 60};
 constexpr int kDefaultPrivateMessages[2] = {20, 10};
 constexpr int kDefaultChatLines[2] = {20, 10};
+// Turn requests, starts and stops together: a push-to-talk press is two,
+// a turn asked for three; far more is a floor holder making the room
+// broadcast for it.
+constexpr int kDefaultTalkRequests[2] = {30, 10};
 constexpr int kDefaultRegistrations[2] = {3, 60};  // per source address
 
 }  // namespace server

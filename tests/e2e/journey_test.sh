@@ -40,9 +40,16 @@ xdotool key space
 wait_for 50 sent room "$idA" "7^1^" || fail "A's turn request did not reach the room"
 sleep 0.5
 shot green-light
+# On a loaded machine the green light may come a moment later: a press
+# before it only asks again, so press again until the talk starts.
 at "$mainA" 300 250
-xdotool keydown space
-wait_for 50 sent room "$idA" "8^5^" || fail "A's talk did not start"
+for attempt in 1 2 3; do
+  xdotool keydown space
+  wait_for 30 sent room "$idA" "8^5^" && break
+  xdotool keyup space
+  sleep 1
+done
+sent room "$idA" "8^5^" || fail "A's talk did not start"
 sleep 0.4
 shot speaking
 xdotool keyup space

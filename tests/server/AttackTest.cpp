@@ -199,6 +199,43 @@ TEST_F(ServerUnderAttack, TwoUsersTalkUndisturbedThroughEveryAttack) {
              EXPECT_GT(lines, 0);
              EXPECT_LE(lines, 24);
          }},
+        {"turn request flood",
+         [&] {
+             auto mal = loggedIn(14, "Mal");
+             auto pal = loggedIn(15, "Pal");
+             mal->SendLobby("31^" + N(mal->Id()) + "^Mal^hi^" + N(pal->Id()) + "^Dais^");
+             ASSERT_EQ(pal->SkipLobbyTo(ServerMsg::Invitation).substr(0, 3), "62^");
+             pal->SendLobby("32^" + N(pal->Id()) + "^ok^" + N(mal->Id()) + "^");
+             std::string room = pal->SkipLobbyTo(ServerMsg::RoomAssigned);
+             ASSERT_EQ(mal->SkipLobbyTo(ServerMsg::RoomAssigned), room);
+             ASSERT_TRUE(pal->EnterRoomServer(room));
+             ASSERT_TRUE(mal->EnterRoomServer(room));
+             pal->SendRoom("4^6^" + N(pal->Id()) + "^Pal^x@y^20^1^");
+             mal->SendRoom("4^1^" + N(mal->Id()) + "^Mal^x@y^20^1^");
+             bool bothSeated = false;
+             while (!bothSeated) {
+                 const std::string t = pal->NextRoom();
+                 ASSERT_FALSE(t.empty()) << "Pal never saw Mal take a seat";
+                 bothSeated = GetMsgType(t) == ServerMsg::SeatMap && t.find("^Mal^") != std::string::npos;
+             }
+             // The floor holder asks, starts and stops as fast as it can: every
+             // one would make the room tell everybody.
+             for (int i = 0; i < 5000 && mal->Room()->IsConnected(); ++i) {
+                 mal->SendRoom("7^1^");
+                 mal->SendRoom("8^1^");
+                 mal->SendRoom("8^1^");
+                 mal->SendRoom("9^1^");
+             }
+             EXPECT_TRUE(mal->WaitRoomClosed(10000));
+             std::map<int, int> relayed;
+             for (std::string text = pal->NextRoom(1000); !text.empty(); text = pal->NextRoom(500))
+                 ++relayed[GetMsgType(text)];
+             const int total = relayed[ServerMsg::TalkOn] + relayed[ServerMsg::TalkOff] + relayed[ServerMsg::TalkQueue];
+             EXPECT_GT(total, 0);
+             EXPECT_LE(total, 60);
+             // A second start in the same turn is not news to anybody.
+             EXPECT_LE(relayed[ServerMsg::TalkOn], relayed[ServerMsg::TalkOff]);
+         }},
         {"registrations from one address",
          [&] {
              int registered = 0, refused = 0;

@@ -231,6 +231,9 @@ TEST(ServerOptions, ParsesAndRejects) {
         {{"--rate-join-requests", "-1/5"}, false},
         {{"--rate-registrations", "3/x"}, false},
         {{"--rate-chat", "/5"}, false},
+        {{"--rate-talk", "0"}, true},
+        {{"--rate-talk", "60/5"}, true},
+        {{"--rate-talk", "60"}, false},
         {{"--max-per-address", "0"}, false},
         {{"--login-timeout-ms", "10"}, false},
     };
@@ -250,12 +253,14 @@ TEST(ServerOptions, ParsesAndRejects) {
     // Every limit has its default, and --help names it.
     EXPECT_EQ(options.m_privateMessages.Text(), "20/10");
     EXPECT_EQ(options.m_registrations.Text(), "3/60");
+    EXPECT_EQ(options.m_talkRequests.Text(), "30/10");
     EXPECT_EQ(options.m_nLoginTimeoutMs, 15000);
     const QString help = CServerOptions::UsageText();
     for (const char* line : {"--max-per-address N     connections per source address and listener (default 16)",
                              "(default 15000)", "invitations per user (default 5/60)",
                              "join requests per user (default 5/60)", "private messages per user (default 20/10)",
-                             "room chat lines per user (default 20/10)", "new accounts per source address (default 3/60)"})
+                             "room chat lines per user (default 20/10)", "new accounts per source address (default 3/60)",
+                             "turn requests, talk starts and stops per user (default 30/10)"})
         EXPECT_TRUE(help.contains(QLatin1String(line))) << line;
 }
 
