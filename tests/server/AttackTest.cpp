@@ -109,6 +109,17 @@ protected:
         return done();
     }
 
+    // Mal invites Pal into a new room, Pal accepts, and both reach the room
+    // server (other lobby traffic in between is skipped).
+    static void MeetInRoom(CTestClient& mal, CTestClient& pal, const std::string& roomName) {
+        mal.SendLobby("31^" + N(mal.Id()) + "^Mal^hi^" + N(pal.Id()) + "^" + roomName + "^");
+        ASSERT_EQ(pal.SkipLobbyTo(ServerMsg::Invitation).substr(0, 3), "62^");
+        pal.SendLobby("32^" + N(pal.Id()) + "^ok^" + N(mal.Id()) + "^");
+        std::string room = pal.SkipLobbyTo(ServerMsg::RoomAssigned);
+        ASSERT_EQ(mal.SkipLobbyTo(ServerMsg::RoomAssigned), room);
+        ASSERT_TRUE(pal.EnterRoomServer(room));
+        ASSERT_TRUE(mal.EnterRoomServer(room));
+    }
 };
 
 struct Attack {
@@ -182,13 +193,7 @@ TEST_F(ServerUnderAttack, TwoUsersTalkUndisturbedThroughEveryAttack) {
          [&] {
              auto mal = loggedIn(7, "Mal");
              auto pal = loggedIn(8, "Pal");
-             mal->SendLobby("31^" + N(mal->Id()) + "^Mal^hi^" + N(pal->Id()) + "^Den^");
-             ASSERT_EQ(pal->SkipLobbyTo(ServerMsg::Invitation).substr(0, 3), "62^");
-             pal->SendLobby("32^" + N(pal->Id()) + "^ok^" + N(mal->Id()) + "^");
-             std::string room = pal->SkipLobbyTo(ServerMsg::RoomAssigned);
-             ASSERT_EQ(mal->SkipLobbyTo(ServerMsg::RoomAssigned), room);
-             ASSERT_TRUE(pal->EnterRoomServer(room));
-             ASSERT_TRUE(mal->EnterRoomServer(room));
+             ASSERT_NO_FATAL_FAILURE(MeetInRoom(*mal, *pal, "Den"));
              EXPECT_EQ(pal->NextRoom(), "2^0^0^0^0^");
              EXPECT_EQ(mal->NextRoom(), "2^0^0^0^0^");
              for (int i = 0; i < 3000 && mal->Room()->IsConnected(); ++i) mal->SendRoom("13^Mal : spam " + N(i) + "^");
@@ -203,13 +208,7 @@ TEST_F(ServerUnderAttack, TwoUsersTalkUndisturbedThroughEveryAttack) {
          [&] {
              auto mal = loggedIn(14, "Mal");
              auto pal = loggedIn(15, "Pal");
-             mal->SendLobby("31^" + N(mal->Id()) + "^Mal^hi^" + N(pal->Id()) + "^Dais^");
-             ASSERT_EQ(pal->SkipLobbyTo(ServerMsg::Invitation).substr(0, 3), "62^");
-             pal->SendLobby("32^" + N(pal->Id()) + "^ok^" + N(mal->Id()) + "^");
-             std::string room = pal->SkipLobbyTo(ServerMsg::RoomAssigned);
-             ASSERT_EQ(mal->SkipLobbyTo(ServerMsg::RoomAssigned), room);
-             ASSERT_TRUE(pal->EnterRoomServer(room));
-             ASSERT_TRUE(mal->EnterRoomServer(room));
+             ASSERT_NO_FATAL_FAILURE(MeetInRoom(*mal, *pal, "Dais"));
              pal->SendRoom("4^6^" + N(pal->Id()) + "^Pal^x@y^20^1^");
              mal->SendRoom("4^1^" + N(mal->Id()) + "^Mal^x@y^20^1^");
              bool bothSeated = false;
