@@ -2,6 +2,7 @@
 
 #include "CClientLink.h"
 #include "CLinkListener.h"
+#include "CRateLimit.h"
 #include "ServerConstants.h"
 #include "ServerLog.h"
 
@@ -87,4 +88,15 @@ void CLinkServer::Sweep() {
             expired.emplace_back(link, QStringLiteral("no login in time"));
     }
     for (auto& [link, why] : expired) link->Close(why);
+}
+
+bool CLinkServer::WithinRate(CClientLink* link, CRateLimit& limit, const char* what) {
+    switch (limit.Take()) {
+        case CRateLimit::Verdict::Pass: return true;
+        case CRateLimit::Verdict::Drop: return false;
+        case CRateLimit::Verdict::Close: break;
+    }
+    ServerLog(QStringLiteral("%1: %2 goes on flooding %3").arg(m_strName).arg(link->m_nUserId).arg(QLatin1String(what)));
+    link->Close(QStringLiteral("flooding"));
+    return false;
 }

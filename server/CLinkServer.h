@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 class CClientLink;
+class CRateLimit;
 class CLinkListener;
 class QTimer;
 
@@ -44,6 +45,10 @@ protected:
     // The link is already closed; it is deleted after this returns.
     virtual void OnLinkClosed(CClientLink* link, const QString& reason) = 0;
     virtual void OnLinkOpened(CClientLink* /*link*/) {}
+
+    // False when the sender's budget for this kind of request is spent (the
+    // request is dropped); a sender who goes on loses the link.
+    bool WithinRate(CClientLink* link, CRateLimit& limit, const char* what);
 
 private:
     void OnNewConnection(int fd);

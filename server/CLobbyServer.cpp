@@ -74,18 +74,18 @@ void CLobbyServer::OnText(CClientLink* link, const std::string& text) {
     if (!s || s->link != link) return;
     switch (type) {
         case ClientMsg::Invite:
-            if (WithinRate(*s, s->invitations, "invitations")) Invite(*s, text);
+            if (WithinRate(link, s->invitations, "invitations")) Invite(*s, text);
             break;
         case ClientMsg::AcceptInvite: AcceptInvite(*s, text); break;
         case ClientMsg::RequestJoin:
-            if (WithinRate(*s, s->joinRequests, "join requests")) RequestJoin(*s, text);
+            if (WithinRate(link, s->joinRequests, "join requests")) RequestJoin(*s, text);
             break;
         case ClientMsg::AcceptJoin: AcceptJoin(*s, text); break;
         case ClientMsg::DeclineInvite: Decline(*s, text, false); break;
         case ClientMsg::DeclineJoin: Decline(*s, text, true); break;
         case ClientMsg::Busy: Busy(*s, text); break;
         case ClientMsg::PrivateMessage:
-            if (WithinRate(*s, s->privateMessages, "private messages")) PrivateMessage(*s, text);
+            if (WithinRate(link, s->privateMessages, "private messages")) PrivateMessage(*s, text);
             break;
         case ClientMsg::Quit:
             EndSession(link->m_nUserId, QStringLiteral("quit"));
@@ -99,17 +99,6 @@ void CLobbyServer::OnLinkClosed(CClientLink* link, const QString& reason) {
     if (link->m_nUserId == 0) return;
     Session* s = FindSession(link->m_nUserId);
     if (s && s->link == link) EndSession(link->m_nUserId, reason);
-}
-
-bool CLobbyServer::WithinRate(Session& s, CRateLimit& limit, const char* what) {
-    switch (limit.Take()) {
-        case CRateLimit::Verdict::Pass: return true;
-        case CRateLimit::Verdict::Drop: return false;
-        case CRateLimit::Verdict::Close: break;
-    }
-    ServerLog(QStringLiteral("lobby: %1 goes on flooding %2").arg(s.profile.m_nId).arg(QLatin1String(what)));
-    s.link->Close(QStringLiteral("flooding"));
-    return false;
 }
 
 void CLobbyServer::ForgetIdleRates() {

@@ -73,9 +73,6 @@ private:
     // A login that cannot be accepted: the client is told why and the link
     // closes; nothing is stored.
     void RefuseLogin(CClientLink* link, const std::string& why, const QString& reason);
-    // Whether a request of this kind from this user may pass its rate; a
-    // sender far over it loses its link (false then too).
-    bool WithinRate(Session& s, CRateLimit& limit, const char* what);
     void ForgetIdleRates();
     void Invite(Session& from, const std::string& text);
     void AcceptInvite(Session& to, const std::string& text);

@@ -93,30 +93,21 @@ void CRoomServer::OnText(CClientLink* link, const std::string& text) {
     if (it == m_userRoom.end()) return;
     switch (GetMsgType(text)) {
         case ClientMsg::RoomChat:
-            if (!Admit(m_chatLines, m_chatLimit, link, "the room chat")) return;
+            if (!WithinRate(link, m_chatLines.try_emplace(link->m_nUserId, m_chatLimit).first->second, "the room chat"))
+                return;
             break;
         case ClientMsg::RequestTurn:
         case ClientMsg::TalkStart:
         case ClientMsg::TalkStop:
-            if (!Admit(m_talkRequests, m_talkLimit, link, "turn requests")) return;
+            if (!WithinRate(link, m_talkRequests.try_emplace(link->m_nUserId, m_talkLimit).first->second,
+                            "turn requests"))
+                return;
             break;
         default: break;
     }
     it->second->HandleText(link->m_nUserId, text);
 }
 
-bool CRoomServer::Admit(std::unordered_map<int, CRateLimit>& budgets, RateLimit limit, CClientLink* link,
-                        const char* what) {
-    auto budget = budgets.try_emplace(link->m_nUserId, limit).first;
-    switch (budget->second.Take()) {
-        case CRateLimit::Verdict::Pass: return true;
-        case CRateLimit::Verdict::Drop: return false;
-        case CRateLimit::Verdict::Close: break;
-    }
-    ServerLog(QStringLiteral("%1: %2 goes on flooding %3").arg(Name()).arg(link->m_nUserId).arg(QLatin1String(what)));
-    link->Close(QStringLiteral("flooding"));
-    return false;
-}
 
 void CRoomServer::RoomLogin(CClientLink* link, const std::string& text) {
     // The Vore ID, and after it the account's secret: the address alone does

@@ -54,9 +54,6 @@ protected:
 
 private:
     void RoomLogin(CClientLink* link, const std::string& text);
-    // False when the user's budget for this kind of request is spent (the
-    // text is dropped); a user who goes on loses the link.
-    bool Admit(std::unordered_map<int, CRateLimit>& budgets, RateLimit limit, CClientLink* link, const char* what);
     void ExpireReservations();
 
     int m_nIndex;
