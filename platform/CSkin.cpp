@@ -96,9 +96,17 @@ QSize CSkin::LogicalSize(const QPixmap& pixmap) {
 }
 
 QRect CSkin::DeviceRect(const QPixmap& pixmap, const QRect& logical) {
+    // Lengths as the skin tool cut the pictures.
     const qreal ratio = pixmap.devicePixelRatio();
-    return QRect(qRound(logical.x() * ratio), qRound(logical.y() * ratio), qCeil(logical.width() * ratio - 1e-6),
-                 qCeil(logical.height() * ratio - 1e-6));
+    const auto pixels = [ratio](int length) {
+#ifdef QUILLO_HAVE_SKIN_DATA
+        return SkinDevicePixels(length, ratio);
+#else
+        return qCeil(length * ratio - 1e-6);
+#endif
+    };
+    return QRect(qRound(logical.x() * ratio), qRound(logical.y() * ratio), pixels(logical.width()),
+                 pixels(logical.height()));
 }
 
 QPixmap CSkin::Placeholder(int id, QSize size) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -204,3 +205,5 @@ std::span<const std::string_view> AllSkinSounds()
 {
     return kSounds;
 }
+
+int SkinDevicePixels(double logical, double ratio) { return static_cast<int>(std::ceil(logical * ratio - 1e-6)); }

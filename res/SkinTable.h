@@ -27,3 +27,8 @@ std::span<const SkinEntry> AllSkinEntries();
 
 // The wave sounds, by the names the client plays them with.
 std::span<const std::string_view> AllSkinSounds();
+
+// How many device pixels a length of the skin takes when it is drawn at a
+// device pixel ratio: whole pixels, rounded up. The generator draws and cuts
+// pictures by this rule and the client reads them back by it.
+int SkinDevicePixels(double logical, double ratio);

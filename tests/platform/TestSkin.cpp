@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QtMath>
 
 TEST(Skin, PlaceholderHasTheGivenSizeAndIsLoud) {
     const QPixmap p = CSkin::Placeholder(355, QSize(408, 155));
@@ -89,7 +88,7 @@ TEST(Skin, EveryPictureIsDrawnAtEveryRatioAtItsLogicalSize) {
             const QPixmap pixmap = CSkin::Pixmap(e.id, ratio);
             EXPECT_EQ(pixmap.devicePixelRatio(), percent / 100.0);
             EXPECT_EQ(CSkin::LogicalSize(pixmap), QSize(e.width, e.height));
-            EXPECT_EQ(pixmap.width(), qCeil(e.width * percent / 100.0 - 1e-6));
+            EXPECT_EQ(pixmap.width(), SkinDevicePixels(e.width, percent / 100.0));
         }
     }
 }

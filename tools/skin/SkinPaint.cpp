@@ -1,5 +1,7 @@
 #include "SkinPaint.h"
 
+#include "SkinTable.h"
+
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QtMath>
@@ -28,11 +30,9 @@ qreal g_scale = 1;
 void SetScale(qreal scale) { g_scale = scale; }
 qreal Scale() { return g_scale; }
 
-int DevicePixels(qreal logical, qreal scale) { return qCeil(logical * scale - 1e-6); }
-
 QImage Canvas(int w, int h, const QColor& fill)
 {
-    QImage img(DevicePixels(w, g_scale), DevicePixels(h, g_scale), QImage::Format_ARGB32_Premultiplied);
+    QImage img(SkinDevicePixels(w, g_scale), SkinDevicePixels(h, g_scale), QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(g_scale);
     img.fill(fill);
     return img;
@@ -417,7 +417,7 @@ QImage Crop(const QImage& from, int x, int y, int w, int h)
     // Rounded the way the window system places a child at (x, y), so a
     // button cut from a background lines up with it at any scale.
     const qreal s = from.devicePixelRatio();
-    QImage part = from.copy(qRound(x * s), qRound(y * s), DevicePixels(w, s), DevicePixels(h, s));
+    QImage part = from.copy(qRound(x * s), qRound(y * s), SkinDevicePixels(w, s), SkinDevicePixels(h, s));
     part.setDevicePixelRatio(s);
     return part;
 }

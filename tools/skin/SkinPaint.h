@@ -38,12 +38,11 @@ QColor Mix(const QColor& a, const QColor& b, qreal t);
 QColor WithAlpha(QColor c, int alpha);
 
 // Pictures are drawn in logical pixels at a scale (the screen's device
-// pixel ratio); a canvas of w x h logical pixels has ceil(w * scale) x
-// ceil(h * scale) pixels and knows its ratio, so painters draw on it in
-// logical coordinates.
+// pixel ratio); a canvas of w x h logical pixels has SkinDevicePixels(w)
+// x SkinDevicePixels(h) pixels and knows its ratio, so painters draw on it
+// in logical coordinates.
 void SetScale(qreal scale);
 qreal Scale();
-int DevicePixels(qreal logical, qreal scale);
 QImage Canvas(int w, int h, const QColor& fill = Qt::transparent);
 void Prepare(QPainter& p);
 

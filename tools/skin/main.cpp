@@ -157,7 +157,7 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        const int w = skin::DevicePixels(e.width, scale), h = skin::DevicePixels(e.height, scale);
+        const int w = SkinDevicePixels(e.width, scale), h = SkinDevicePixels(e.height, scale);
         if (img.width() != w || img.height() != h || img.devicePixelRatio() != scale) {
             std::fprintf(stderr, "quillo-skin: picture %d drawn %dx%d at %g, table says %dx%d at %g\n", e.id,
                          img.width(), img.height(), img.devicePixelRatio(), w, h, scale);
